@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/key_event.h"
+#include "engine/observable_text.h"
+#include "math/number.h"
+
+namespace calc {
+
+/// The calculator engine: holds the entry, turns buttons and keys into edits, renders
+/// the display text and evaluates the expression.
+///
+/// The engine is the only writer of the display variable and never reads it back. No
+/// failure leaves a command: each shows its message through `error`.
+class ButtonPress {
+public:
+    /// The entry as it stands, for inspection.
+    struct State {
+        std::string current;
+        std::vector<std::string> tokens;
+        std::optional<std::string> pending_prefix;
+    };
+
+    /// The two lists that evaluation works on.
+    struct ParsedTokens {
+        std::vector<Number> numbers;
+        std::vector<std::string> operators;
+    };
+
+    /// Creates an engine with an empty entry; writes nothing to the display.
+    /// @param display_var where the display text is written; must outlive the engine.
+    explicit ButtonPress(ObservableText& display_var);
+
+    // Entry state and display.
+
+    /// The display text as it stands now.
+    std::string get() const;
+    /// Writes a text to the display.
+    void set(std::string_view value);
+    /// Writes the text form (`format_number`) of a number to the display.
+    void set(const Number& value);
+    /// Empties the entry and blanks the display.
+    void clear();
+    /// Empties the entry and shows a message.
+    void error(std::string_view message = "Syntax Error");
+    /// The DEL command ("delete" is a C++ keyword, hence the trailing underscore): removes
+    /// the last character of the number being typed, else a pending prefix, else the last
+    /// token; then redraws.
+    void delete_();
+    /// Adds text unchanged at the end of the number being typed and redraws.
+    void append(std::string_view text);
+    /// The text with the digits and "." replaced by superscript characters; same number
+    /// of code points.
+    static std::string to_superscript(std::string_view text);
+    /// Renders the entry as the display text; changes no state.
+    void update_display();
+
+    // Operator and function entry.
+
+    /// Applies a pending natural logarithm to the number being typed.
+    /// @return false when it has shown "Syntax Error".
+    bool resolve_prefix();
+    /// Commits the number being typed with a binary operator ("+", "-", "x", "÷", "^",
+    /// "sqrt"); a "-" on an empty number starts a negative number.
+    void store_operator(std::string_view op);
+    /// Commits the number being typed with the postfix factorial "!".
+    void factorial();
+    /// Starts a pending natural logarithm for the number typed next.
+    void ln();
+
+    // Evaluation.
+
+    /// Evaluates the entry and shows the result, which becomes the number being typed.
+    void equals();
+    /// Splits the tokens into numbers and operators.
+    /// @throws InvalidOperand when a number token cannot be read.
+    ParsedTokens parse_tokens() const;
+    /// Applies "^", "sqrt", "x", "÷" and "!" left to right, in place.
+    /// @return false when it has shown a message.
+    bool evaluate_high_priority_operations(std::vector<Number>& numbers,
+                                           std::vector<std::string>& operators);
+    /// Applies "+" and "-" left to right; changes neither list.
+    /// @throws Overflow when an exact integer without nearest double meets a double.
+    Number evaluate_low_priority_operations(const std::vector<Number>& numbers,
+                                            const std::vector<std::string>& operators) const;
+
+    // Command dispatch.
+
+    /// Runs the command of a button identifier; any other text is appended.
+    void on_button(std::string_view text);
+    /// Turns a key press into a button identifier and runs it, or ignores it.
+    void on_key(const KeyEvent& event);
+
+    /// The entry as it stands.
+    State state() const { return {current, tokens, pending_prefix}; }
+
+private:
+    ObservableText& display_var;
+    std::string current;
+    std::vector<std::string> tokens;
+    std::optional<std::string> pending_prefix;
+    const std::map<std::string, std::string, std::less<>> key_map;
+};
+
+}  // namespace calc
