@@ -46,8 +46,11 @@ public:
 
     // Functions.
 
-    /// n!, an exact integer. @pre n is an exact integer.
-    /// @throws Overflow when n > 999 (tested first). @throws InvalidOperand when n < 0.
+    /// n!, an exact integer. Callers pass an exact integer; a double n is taken as its
+    /// exact integer when it is a whole number.
+    /// @throws Overflow when n > 999 (tested first; includes plus infinity).
+    /// @throws InvalidOperand when n < 0, or for a double n that is not a whole number
+    ///         (NaN included).
     static Number factorial(const Number& n);
     /// The natural logarithm of a, a double; size never fails.
     /// @throws InvalidOperand when a <= 0.
