@@ -12,39 +12,91 @@ namespace calc {
 
 /// A failure that ends start-up before the window appears; the message says what failed.
 class StartupError : public std::runtime_error {
-public:
+  public:
+    /// Creates the failure.
+    /// @param message what failed and why, fit for the standard error stream
     explicit StartupError(const std::string& message) : std::runtime_error(message) {}
 };
 
+/// The settings file `setup.ini`: where it lives, how it is read, and how a missing one is
+/// created. The helpers hold no state; the file is consulted once per start and never
+/// written again after it is created.
 namespace settings {
 
 /// The default window width, as written into a new settings file.
 inline constexpr std::string_view DEFAULT_WIDTH = "400";
+
 /// The exact bytes of a new settings file on this platform.
+/// @return "[Settings]", "width = 400" and an empty line, each ended by LF
+///         ("[Settings]\nwidth = 400\n\n", 24 bytes), or by CR LF on Windows
 std::string new_file_contents();
 
-/// The user's home directory: $HOME, else the account's home directory.
-/// @throws StartupError when neither is known.
+/// The user's home directory: $HOME when it is set and not empty, else the home directory
+/// recorded for the account of the real user id. No other variable is consulted.
+/// @return the home directory, as given (not made absolute or checked for existence)
+/// @throws StartupError when neither source names a home directory
 std::filesystem::path home_directory();
 
-/// The settings folder on this platform: `base_dir` on Windows, else
-/// <home>/.config/quorvane. Creates it with its missing parents.
-/// @throws StartupError when it cannot be created.
+/// The settings folder, created with every missing parent folder (with the system's
+/// default permissions); an existing folder is no error and is left as it is.
+/// @param base_dir the directory of the program's own files; the folder on Windows
+/// @return `base_dir` on Windows, else <home>/.config/quorvane
+/// @throws StartupError when the home directory is unknown, or the folder cannot be
+///         created (no permission, or a file stands where a folder is needed)
 std::filesystem::path settings_folder(const std::filesystem::path& base_dir);
 
-/// The value of key `key` (case-insensitive) in section `section` (exact) of an INI text,
-/// or nothing when absent. A file the reader rejects as a whole also gives nothing.
+/// The value of one key in an INI text, by these rules:
+/// - the text must be valid UTF-8; lines end in LF, CR LF or CR, the last one needs none;
+/// - white space is ASCII blank, tab, vertical tab and form feed, nothing else;
+/// - blank lines, and lines whose first character after white space is "#" or ";", are
+///   ignored wherever they stand; a later "#" or ";" is part of the value;
+/// - a section header starts, after white space, with "[" and has a "]" further on with at
+///   least one character between; its name is the exact text between the "[" and the last
+///   "]"; text after that "]" is ignored;
+/// - any other line is a key line: the key is the text before the first "=" or ":", the
+///   value the text after it, both with white space removed from both ends; keys compare
+///   without regard to ASCII letter case (other letters compare exactly).
+///
+/// The whole text is rejected when it has text other than blank and comment lines before the
+/// first header (a UTF-8 byte-order mark included), a line that is none of the above (no
+/// delimiter, or an empty key), the same header twice, the same key twice in one section,
+/// or bytes that are not UTF-8. Continuation lines, a "DEFAULT" section and references
+/// between values are not supported: an indented line is classified like any other line,
+/// so an indented key line is a key line of its own and indented plain text is rejected.
+/// @param contents the file's bytes
+/// @param section the section name, compared exactly
+/// @param key the key, compared without regard to ASCII letter case
+/// @return the value (possibly empty); nothing when the section or the key is absent or
+///         the text is rejected
 std::optional<std::string> ini_value(std::string_view contents, std::string_view section,
                                      std::string_view key);
 
-/// The width that a settings value gives: a whole number (optional sign, ASCII digits,
-/// white space around it) clamped to [min_w, max_w]; nothing when the value is unusable.
+/// The width that a settings value gives: after white space at both ends is dropped, an
+/// optional "+" or "-" directly followed by one or more ASCII digits 0-9, of any length,
+/// clamped to [min_w, max_w]. "_", other scripts' digits, points, exponents and inner
+/// blanks make the value unusable.
+/// @param value the value as read
+/// @param min_w smallest width; requires min_w <= max_w
+/// @param max_w largest width
+/// @return the clamped width; nothing when the value is unusable
 std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 
-/// Reads the window width from `file`, creating the file with the default contents when
-/// nothing exists at its path (never following a link planted there). An existing file is
-/// never changed; an unreadable or rejected one gives the default width.
-/// @throws StartupError when a new file cannot be written.
+/// Reads the window width from the settings file, or creates the file when nothing at all
+/// exists at its path.
+///
+/// Existence is judged without following a link: a link at the path, dangling or not, is an
+/// existing entry. The new file is created atomically and exclusively, so no link planted at
+/// the path is ever written through; when another process creates the file first, that file
+/// is read. An existing entry is only read, never written, renamed or touched; one that is
+/// not a readable regular file (a dangling link, a folder, a device, a pipe, no permission)
+/// reads as empty. A missing section "Settings" or key "width", a rejected file and an
+/// unusable value all give DEFAULT_WIDTH.
+/// @param file the path of setup.ini, whose folder exists
+/// @param min_w smallest width; requires min_w <= max_w
+/// @param max_w largest width
+/// @return the width, from min_w to max_w
+/// @throws StartupError when a new file cannot be created or fully written; a file this
+///         call created and then failed to fill is removed again, so the next start retries
 int load_width(const std::filesystem::path& file, int min_w, int max_w);
 
 }  // namespace settings
