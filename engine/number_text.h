@@ -23,12 +23,16 @@ double parse_number(std::string_view text);
 /// Writes a number as text: an exact integer with every digit; a double with its
 /// shortest round-trip digits, in fixed notation for decimal exponents -4..15 and as
 /// "d.ddde±XX" otherwise; "inf", "-inf" and "nan" (never "-nan").
-/// @return text that `parse_number` reads back to the same double.
+/// @param value any number; nothing fails and no length is imposed.
+/// @return ASCII text; for a double, text that `parse_number` reads back to the same
+///         double (a NaN to a NaN).
 std::string format_number(const Number& value);
 
 /// The result rule: exact integers unchanged; finite doubles without fraction become the
 /// exact integer of the same value; other finite doubles are rounded to 4 decimal places
 /// of their exact value, half to even, sign kept; infinities and NaN unchanged.
+/// @param value the computed result.
+/// @return the value to show and keep; never fails.
 Number round_result(const Number& value);
 
 }  // namespace calc
