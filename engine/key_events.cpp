@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/number_text.h"
@@ -28,22 +30,42 @@ bool is_operator(std::string_view token) {
     return std::ranges::find(OPERATOR_TEXTS, token) != OPERATOR_TEXTS.end();
 }
 
-// Superscript forms of "0".."9" and "."; the index is the byte minus '.', so '/' (which
-// sits between them in ASCII) has an empty entry.
-constexpr std::array<std::string_view, 12> SUPERSCRIPTS = {"·", "",  "⁰", "¹", "²", "³",
-                                                           "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+// Each byte as it is written in superscript: "0".."9" and "." become their superscript
+// forms (two or three bytes), every other byte stands for itself. Only ASCII bytes are
+// replaced, and an ASCII byte is never part of a longer UTF-8 sequence, so the code
+// points keep their number.
+struct SuperscriptByte {
+    std::array<char, 3> bytes;
+    std::uint8_t size;
+};
 
-// Appends the text with "0".."9" and "." in superscript. Only ASCII bytes are replaced,
-// and an ASCII byte is never part of a longer UTF-8 sequence, so every other byte is
-// copied as it stands and the code points keep their number.
-void append_superscript(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (c == '.' || (c >= '0' && c <= '9')) {
-            out += SUPERSCRIPTS[static_cast<std::size_t>(c - '.')];
-        } else {
-            out += c;
-        }
+constexpr std::array<SuperscriptByte, 256> SUPERSCRIPT_BYTES = [] {
+    std::array<SuperscriptByte, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] = {{static_cast<char>(b), 0, 0}, 1};
+    constexpr std::array<std::string_view, 11> forms = {"⁰", "¹", "²", "³", "⁴", "⁵",
+                                                        "⁶", "⁷", "⁸", "⁹", "·"};
+    for (std::size_t d = 0; d < forms.size(); ++d) {
+        auto& entry = table[d < 10 ? '0' + d : '.'];
+        entry.size = static_cast<std::uint8_t>(forms[d].size());
+        for (std::size_t k = 0; k < forms[d].size(); ++k) entry.bytes[k] = forms[d][k];
     }
+    return table;
+}();
+
+// The display is redrawn at every key, so this runs over the whole entry each time:
+// three bytes are copied per input byte unconditionally and the output advances by the
+// real length, which keeps the loop free of branches.
+void append_superscript(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* p = out.data() + start;
+    for (const char c : text) {
+        const SuperscriptByte& form = SUPERSCRIPT_BYTES[static_cast<unsigned char>(c)];
+        std::memcpy(p, form.bytes.data(), form.bytes.size());
+        p += form.size;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 // Bytes at the end of `text` that hold its last `count` code points, where the element
@@ -138,7 +160,7 @@ ButtonPress::ButtonPress(ObservableText& display_var)
 
 std::string ButtonPress::get() const { return display_var.get(); }
 
-void ButtonPress::set(std::string_view value) { display_var.set(std::string(value)); }
+void ButtonPress::set(std::string value) { display_var.set(std::move(value)); }
 
 void ButtonPress::set(const Number& value) { set(format_number(value)); }
 
@@ -146,14 +168,14 @@ void ButtonPress::clear() {
     tokens.clear();
     current.clear();
     pending_prefix.reset();
-    set(std::string_view());
+    set(std::string());
 }
 
 void ButtonPress::error(std::string_view message) {
     tokens.clear();
     current.clear();
     pending_prefix.reset();
-    set(message);
+    set(std::string(message));
 }
 
 void ButtonPress::delete_() {
@@ -226,7 +248,7 @@ void ButtonPress::update_display() {
             i += 1;
         }
     }
-    set(text);
+    set(std::move(text));
 }
 
 bool ButtonPress::resolve_prefix() {

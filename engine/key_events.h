@@ -43,7 +43,7 @@ public:
     /// The display text as it stands now.
     std::string get() const;
     /// Writes a text to the display.
-    void set(std::string_view value);
+    void set(std::string value);
     /// Writes the text form (`format_number`) of a number to the display.
     void set(const Number& value);
     /// Empties the entry and blanks the display.
