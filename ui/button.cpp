@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "ui/button.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <cmath>
+#include <utility>
+
+#include "ui/settings.h"
+
+namespace calc {
+namespace {
+
+// No hover rule on purpose: the look stays the same while the pointer is over a button.
+// The faint plate while pressed is the only click feedback.
+constexpr auto BUTTON_STYLE =
+    "QPushButton { border: none; background: transparent; padding: 0px; }"
+    " QPushButton:pressed { background: rgba(255, 255, 255, 28); border-radius: 8px; }";
+
+}  // namespace
+
+Button::Button(std::string identifier, const QPixmap& image, const QString& accessible_name,
+               QWidget* parent)
+    : QPushButton(parent), id(std::move(identifier)) {
+    setObjectName(QString::fromStdString("button_" + id));
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+    setStyleSheet(QString::fromLatin1(BUTTON_STYLE));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(accessible_name);
+    setIcon(QIcon(image));
+    setIconSize(image.deviceIndependentSize().toSize());
+}
+
+QSize Button::sizeHint() const { return iconSize(); }
+
+QPixmap load_button_image(const std::filesystem::path& file, double size,
+                          qreal device_pixel_ratio) {
+    QImageReader reader(QString::fromStdU16String(file.u16string()));
+    QImage image;
+    if (!reader.read(&image)) {
+        throw StartupError("Cannot read the button image " + file.string() + ": " +
+                           reader.errorString().toStdString());
+    }
+    // Scaling keeps the format: a palette image would come back dithered to its palette.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const int edge = static_cast<int>(std::lround(size * device_pixel_ratio));
+    QPixmap pixmap = QPixmap::fromImage(
+        image.scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(device_pixel_ratio);
+    return pixmap;
+}
+
+}  // namespace calc

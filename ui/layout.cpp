@@ -1,0 +1,215 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "ui/layout.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "ui/button.h"
+#include "ui/key_adapter.h"
+#include "ui/settings.h"
+#include "ui/tooltip.h"
+
+namespace calc {
+namespace {
+
+constexpr int FRAME_MARGIN = 10;
+constexpr int DISPLAY_PAD_X = 10;
+constexpr int DISPLAY_PAD_Y = 5;
+constexpr int DISPLAY_TEXT_MARGIN = 6;
+
+QPalette dark_palette() {
+    const QColor window(0x2d, 0x2d, 0x30);
+    const QColor base(0x1e, 0x1e, 0x1e);
+    const QColor text(0xe8, 0xe8, 0xe8);
+    const QColor disabled_text(0x7f, 0x7f, 0x7f);
+    const QColor highlight(0x3d, 0x7a, 0xd6);
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabled_text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Link, highlight);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Light, window.lighter(150));
+    palette.setColor(QPalette::Midlight, window.lighter(125));
+    palette.setColor(QPalette::Mid, window.darker(125));
+    palette.setColor(QPalette::Dark, window.darker(150));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabled_text);
+    }
+    return palette;
+}
+
+// The number of grid rows or columns that the button table spans.
+constexpr int grid_extent(int ButtonConfig::*cell) {
+    int extent = 0;
+    for (const ButtonConfig& config : App::BUTTONS_CONFIG)
+        extent = std::max(extent, config.*cell + 1);
+    return extent;
+}
+
+// A frame with no fill of its own: the window's background shows through.
+QFrame* transparent_frame(const char* name, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setAutoFillBackground(false);
+    return frame;
+}
+
+// Hands each key press to the engine exactly once. An application-wide filter sees a press
+// first at the native window and then at every widget it propagates to; only the widget
+// that the window delivers keys to (its focus widget, else the window itself) counts.
+// The event then goes on, so the display keeps its own select-all and copy keys.
+class KeyForwarder : public QObject {
+  public:
+    KeyForwarder(QWidget& window, ButtonPress& engine)
+        : window(window), engine(engine), native_keysym(native_key_is_keysym()) {}
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        QWidget* target = window.focusWidget();
+        if (target == nullptr) target = &window;
+        if (receiver == target) {
+            engine.on_key(to_key_event(static_cast<const QKeyEvent&>(*event), native_keysym));
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window;
+    ButtonPress& engine;
+    bool native_keysym;
+};
+
+}  // namespace
+
+App::App() : App(QCoreApplication::applicationDirPath().toStdU16String()) {}
+
+// The display text and the engine are members, so they come to life before the body
+// runs; the engine's constructor writes nothing, so this is the same as creating them
+// after the sizes are known.
+App::App(std::filesystem::path base_dir)
+    : QMainWindow(),
+      BASE_DIR(std::move(base_dir)),
+      ASSETS_DIR(BASE_DIR / "assets"),
+      btnPress(display_var) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(dark_palette());
+    config_file = get_config_path();
+    load_config();
+    button_size = window_w / 5.5;
+    display_font_size = static_cast<int>(window_w * 0.09);
+    setup_window();
+    create_display();
+    create_buttons();
+    bind_keys();
+}
+
+App::~App() = default;
+
+std::filesystem::path App::get_config_path() const {
+    return settings::settings_folder(BASE_DIR) / "setup.ini";
+}
+
+void App::load_config() {
+    window_w = settings::load_width(config_file, MIN_W, MAX_W);
+    window_h = static_cast<int>(window_w * ASPECT_RATIO);
+}
+
+void App::setup_window() {
+    setWindowTitle(QStringLiteral("Calculator"));
+    setFixedSize(window_w, window_h);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    auto* grid = new QGridLayout(central);
+    // Each frame has 10 pixels outside it on every side, so 20 lie between the two.
+    grid->setContentsMargins(FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN);
+    grid->setSpacing(2 * FRAME_MARGIN);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 0);
+    grid->setRowStretch(1, 1);
+    setCentralWidget(central);
+}
+
+void App::create_display() {
+    display_frame = transparent_frame("display_frame", centralWidget());
+    static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(display_frame, 0, 0);
+
+    display = new QLineEdit(display_frame);
+    display->setObjectName(QStringLiteral("display"));
+    display->setReadOnly(true);
+    display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Keeps the last character clear of the field's border.
+    display->setTextMargins(DISPLAY_TEXT_MARGIN, 0, DISPLAY_TEXT_MARGIN, 0);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(display_font_size);
+    display->setFont(font);
+    display->setFixedHeight(qRound(display_font_size * 1.8));
+    display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    display->setText(QString::fromStdString(display_var.get()));
+    display_var.subscribe([field = display](const std::string& text) {
+        field->setText(QString::fromStdString(text));
+    });
+
+    auto* pack = new QVBoxLayout(display_frame);
+    pack->setContentsMargins(DISPLAY_PAD_X, DISPLAY_PAD_Y, DISPLAY_PAD_X, DISPLAY_PAD_Y);
+    pack->addWidget(display);
+}
+
+void App::create_buttons() {
+    button_frame = transparent_frame("button_frame", centralWidget());
+    static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(button_frame, 1, 0);
+
+    auto* grid = new QGridLayout(button_frame);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    const int rows = grid_extent(&ButtonConfig::row);
+    const int cols = grid_extent(&ButtonConfig::col);
+    for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
+    for (int c = 0; c < cols; ++c) grid->setColumnStretch(c, 1);
+
+    // One density for every image: the highest of all screens, so they stay crisp wherever
+    // the window goes; lower densities scale them down.
+    const qreal density = qApp->devicePixelRatio();
+    tooltips.reserve(BUTTONS_CONFIG.size());
+    for (const ButtonConfig& config : BUTTONS_CONFIG) {
+        const QPixmap image =
+            load_button_image(ASSETS_DIR / config.texture_file, button_size, density);
+        const QString help = QString::fromUtf8(config.tooltip_text.data(),
+                                               static_cast<qsizetype>(config.tooltip_text.size()));
+        auto* button = new Button(std::string(config.text), image, help, button_frame);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { btnPress.on_button(button->identifier()); });
+        grid->addWidget(button, config.row, config.col);
+        tooltips.push_back(std::make_unique<Tooltip>(*button, help));
+    }
+}
+
+void App::bind_keys() {
+    key_forwarder = std::make_unique<KeyForwarder>(*this, btnPress);
+    qApp->installEventFilter(key_forwarder.get());
+}
+
+}  // namespace calc

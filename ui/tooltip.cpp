@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "ui/tooltip.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <utility>
+
+namespace calc {
+namespace {
+
+// Forwards the widget's enter and leave events to its tooltip. A child of the widget, so
+// it cannot outlive it; the tooltip deletes it first when it goes before the widget.
+class HoverFilter : public QObject {
+  public:
+    HoverFilter(QWidget& widget, Tooltip& tooltip) : QObject(&widget), tooltip(tooltip) {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Enter) tooltip.show_tooltip(event);
+        if (event->type() == QEvent::Leave) tooltip.hide_tooltip(event);
+        return false;
+    }
+
+  private:
+    Tooltip& tooltip;
+};
+
+constexpr int OFFSET_Y = 30;
+
+// The label's padding is the text padding (8 above and below, 10 left and right) plus the
+// 5 pixels that it grows by inside its border, so the pop-up is exactly the label.
+constexpr auto LABEL_STYLE =
+    "QLabel { background-color: #2b2b2b; color: #e0e0e0; border: 1px solid #6b6b6b;"
+    " padding: 13px 15px 13px 15px; }";
+
+}  // namespace
+
+Tooltip::Tooltip(QWidget& widget, QString text) : widget(widget), text(std::move(text)) {
+    hover_filter = new HoverFilter(widget, *this);
+}
+
+Tooltip::~Tooltip() {
+    hide_tooltip();
+    delete hover_filter.data();
+}
+
+void Tooltip::show_tooltip(QEvent* /*event*/) {
+    if (tooltip_window) return;
+
+    // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
+    // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
+    // flickers in an endless leave/enter loop. A frameless, override-redirect plain window
+    // that is transparent for input keeps the pointer on the button.
+    auto* popup =
+        new QWidget(&widget, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                                 Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
+    popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    popup->setAttribute(Qt::WA_QuitOnClose, false);
+    popup->setFocusPolicy(Qt::NoFocus);
+
+    auto* label = new QLabel(text, popup);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QString::fromLatin1(LABEL_STYLE));
+    // A bordered label otherwise indents its text by half an "x" on top of the padding.
+    label->setIndent(0);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(20);
+    label->setFont(font);
+
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    popup->adjustSize();
+
+    popup->move(widget.mapToGlobal(QPoint(0, 0)) - QPoint(0, OFFSET_Y));
+    tooltip_window = popup;
+    popup->show();
+}
+
+void Tooltip::hide_tooltip(QEvent* /*event*/) {
+    delete tooltip_window.data();
+    tooltip_window = nullptr;
+}
+
+}  // namespace calc

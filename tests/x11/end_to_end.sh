@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# The built calculator on a private X server, driven with real key and pointer events.
+#   end_to_end.sh CALCULATOR X11_PROBE
+# Exits 77 (skipped) only when no X server can be started.
+set -uo pipefail
+
+calculator=$(readlink -f "$1")
+probe=$(readlink -f "$2")
+
+for tool in Xvfb xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+passes=0
+failures=0
+check() {  # name, actual, expected
+    if [[ $2 == "$3" ]]; then
+        echo "ok: $1"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -s $work/display ]] || { echo "SKIP: no X server could be started"; cat "$work/xvfb.log"; exit 77; }
+
+# Only what the tools need: no desktop settings, scaling or style from the caller leak in.
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
+      QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$work/elsewhere"
+
+# Start-up failures end the program with a message before any window appears.
+start_fails() {  # name, home, program, expected text in the message
+    local status=0
+    (cd "$work/elsewhere" && HOME=$2 timeout 20 "$3" >/dev/null 2>"$work/stderr") || status=$?
+    local message
+    message=$(head -c 300 "$work/stderr" | tr '\n' ' ')
+    if ((status != 0 && status != 124)) && [[ $message == "calculator: "*"$4"* ]]; then
+        echo "ok: $1 (status $status: $message)"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1: status $status, stderr '$message'"
+        failures=$((failures + 1))
+    fi
+}
+mkdir -p "$work/bin" "$work/home-bad-image" "$work/home-file/.config"
+cp "$calculator" "$work/bin/"
+cp -r "$(dirname "$calculator")/assets" "$work/bin/"
+rm "$work/bin/assets/button_eq.png"
+start_fails "missing image" "$work/home-bad-image" "$work/bin/calculator" "button_eq.png"
+: >"$work/home-file/.config/quorvane"
+start_fails "settings folder blocked by a file" "$work/home-file" "$calculator" ""
+
+# The real start: from another working directory, with a fresh home.
+mkdir "$work/home"
+(cd "$work/elsewhere" && exec env HOME="$work/home" "$calculator" 2>"$work/app.err") &
+app_pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1)
+if [[ -z $window ]]; then
+    echo "FAIL: no window appeared"
+    cat "$work/app.err"
+    exit 1
+fi
+timeout 10 xdotool windowfocus --sync "$window"
+geometry=$(xwininfo -id "$window")
+win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+check "window size" "$(awk '/-geometry/ {print $2}' <<<"$geometry" | cut -d+ -f1)" "400x680"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+check "not resizable" \
+    "$(grep -E 'program specified (minimum|maximum) size' <<<"$hints" | awk '{print $5 "x" $7}' | sort -u)" \
+    "400x680"
+check "new settings file" "$(cat "$work/home/.config/quorvane/setup.ini" | tr '\n' '|')" \
+    "[Settings]|width = 400||"
+
+# Dark appearance: the window's own background, outside the display frame.
+colour=$("$probe" pixel "$window" 4 4 2>/dev/null)
+brightness=$(( (16#${colour:1:2} + 16#${colour:3:2} + 16#${colour:5:2}) / 3 ))
+check "dark background ($colour)" "$((brightness < 96))" 1
+
+# The display is read back by selecting it and copying it, both with real keys.
+display_shows() {  # name, expected text
+    local text=
+    for _ in $(seq 20); do
+        xdotool key ctrl+a ctrl+c
+        text=$("$probe" clipboard 2>/dev/null)
+        [[ $text == "$2" ]] && break
+        sleep 0.1
+    done
+    check "$1" "$text" "$2"
+}
+
+xdotool type --delay 20 '2+3'
+xdotool key Return
+display_shows "Return evaluates" "5"
+xdotool key Escape
+xdotool type --delay 20 '2+3'
+xdotool key KP_Enter
+display_shows "keypad Enter does nothing" "2+3"
+xdotool key Escape
+xdotool type --delay 20 '6*7'
+xdotool key Return
+display_shows "asterisk multiplies" "42"
+xdotool key Escape 7 comma 5
+display_shows "comma types a point" "7.5"
+xdotool key Escape 7 8 9 BackSpace
+display_shows "BackSpace deletes" "78"
+xdotool key ctrl+BackSpace
+display_shows "Control+BackSpace deletes" "7"
+
+# Clicks: the grid starts 105 pixels down (10 + 65 + 10 + 20), cells are 95 x 94 pixels.
+click_cell() {  # row, col
+    xdotool mousemove --window "$window" $((10 + $2 * 95 + 47)) $((105 + $1 * 94 + 47)) click 1
+}
+click_cell 0 2  # AC
+click_cell 2 2  # 9
+click_cell 5 3  # +
+click_cell 4 0  # 1
+click_cell 5 2  # =
+display_shows "clicked 9 + 1 =" "10"
+
+# Hover help for AC (row 0, col 2): one override-redirect pop-up 30 pixels above the
+# button's corner. The pointer rests where the pop-up covers the button, which is where an
+# input-opaque pop-up would take the pointer and flicker.
+popups() {  # prints "id +x+y" for each mapped override-redirect top-level window
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+        [[ $id == "$(printf '0x%x' "$window")" ]] && continue
+        local info
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q "Map State: IsViewable" <<<"$info" || continue
+        grep -q "Override Redirect State: yes" <<<"$info" || continue
+        echo "$id +$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")+$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
+    done
+}
+xdotool mousemove --window "$window" 215 112
+sleep 0.3
+first=$(popups)
+check "one pop-up at the button's corner minus 30" "$(cut -d' ' -f2 <<<"$first")" \
+    "+$((win_x + 200))+$((win_y + 75))"
+# A pop-up that took the pointer would be destroyed and rebuilt many times a second.
+rebuilt=0
+for _ in $(seq 10); do
+    sleep 0.1
+    [[ -n $first && $(popups) == "$first" ]] || rebuilt=$((rebuilt + 1))
+done
+check "the same pop-up stays while the pointer rests under it" "$rebuilt" 0
+xdotool key Escape 1 2
+display_shows "keys still reach the window under a pop-up" "12"
+xdotool mousemove --window "$window" 4 4
+sleep 0.3
+check "pop-up gone after the pointer leaves" "$(popups)" ""
+
+# Closing the window ends the program with status 0.
+"$probe" close "$window"
+status=0
+for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$app_pid" || status=$?
+app_pid=
+check "exit status after closing the window" "$status" 0
+
+echo "$passes passed, $failures failed"
+((failures == 0))

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <filesystem>
+#include <string>
+
+namespace calc {
+
+/// A calculator button that shows only its image and carries the identifier a click hands
+/// to the engine.
+///
+/// Empty caption, no fill and no hover effect; it takes no keyboard focus, so Space or
+/// Return never clicks it behind the engine's back. Its accessible name is its help text.
+class Button : public QPushButton {
+  public:
+    /// Creates the button.
+    /// @param identifier the button identifier, such as "7", "÷" or "AC"
+    /// @param image the image, already scaled (`load_button_image`); its device-independent
+    ///        size is the icon size
+    /// @param accessible_name the name screen readers announce (the tooltip text)
+    /// @param parent the widget that holds the button
+    Button(std::string identifier, const QPixmap& image, const QString& accessible_name,
+           QWidget* parent);
+
+    /// The identifier a click hands to the engine.
+    /// @return the identifier given at construction
+    const std::string& identifier() const { return id; }
+
+    /// The preferred size: the icon size.
+    /// @return the icon size
+    QSize sizeHint() const override;
+
+  private:
+    std::string id;
+};
+
+/// Loads a button image and scales it to a square of `size` device-independent pixels for
+/// screens of the given pixel density (smooth filtering, edge rounded to whole pixels).
+/// @param file the PNG file
+/// @param size the edge length in device-independent pixels, > 0
+/// @param device_pixel_ratio device pixels per device-independent pixel, > 0
+/// @return the scaled image, with its device pixel ratio set
+/// @throws StartupError when the file is missing or is not a readable image
+QPixmap load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio);
+
+}  // namespace calc

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <Qt>
+#include <string>
+
+#include "engine/key_event.h"
+
+class QKeyEvent;
+
+namespace calc {
+
+/// Whether this platform reports a key's X keysym as QKeyEvent::nativeVirtualKey().
+/// @return true on X11 (xcb) and Wayland, false elsewhere (offscreen, Windows, macOS)
+bool native_key_is_keysym();
+
+/// The X11 keysym name of a key that Qt reports without a native keysym: looked up in the
+/// table of named keys (special and keypad keys) first, else derived from the character on
+/// the key (a letter in the case typed, lower case when the text is a control character).
+/// @param key the key as Qt reports it
+/// @param keypad whether Qt::KeypadModifier is set
+/// @param text the typed text, used only for the case of a letter
+/// @return the keysym name, such as "Return", "KP_Enter", "KP_7", "asterisk" or "x";
+///         empty for a key without one
+std::string keysym_name(Qt::Key key, bool keypad, const std::string& text);
+
+/// The engine's description of a key press.
+///
+/// The keysym name comes from the native keysym when `native_keysym` is set and the event
+/// carries one (nativeVirtualKey() != 0); otherwise from `keysym_name`. The text is the
+/// event's text in UTF-8, control characters ("\r", "\b", "\x1b", "\x01") included as Qt
+/// reports them. Modifiers are not reported.
+/// @param event the key press
+/// @param native_keysym whether nativeVirtualKey() holds an X keysym (`native_key_is_keysym`)
+/// @return the keysym name and the typed text
+KeyEvent to_key_event(const QKeyEvent& event, bool native_keysym);
+
+}  // namespace calc

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/key_events.h"
+#include "engine/observable_text.h"
+
+class QFrame;
+class QLineEdit;
+
+namespace calc {
+
+class Tooltip;
+
+/// One button of the grid.
+struct ButtonConfig {
+    /// The identifier a click hands to the engine.
+    std::string_view text;
+    /// Grid row, counted from 0.
+    int row;
+    /// Grid column, counted from 0.
+    int col;
+    /// The image file's name in the assets directory.
+    std::string_view texture_file;
+    /// The help text of the button's tooltip, also its accessible name.
+    std::string_view tooltip_text;
+};
+
+/// The calculator's main window: a read-only display line above a grid of 22 image
+/// buttons, in a fixed-size dark window whose width comes from the settings file.
+///
+/// The window owns the display text, the engine around it, the widgets and one tooltip per
+/// button. A click hands the button's identifier to the engine's `on_button`; a key press
+/// anywhere in the window reaches the engine's `on_key` once, whichever widget has the
+/// focus, and then goes on to that widget (so the display's text can still be selected
+/// and copied). Start-up touches the file system; nothing is written afterwards.
+class App : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    /// Smallest window width in pixels.
+    static constexpr int MIN_W = 300;
+    /// Largest window width in pixels.
+    static constexpr int MAX_W = 1000;
+    /// Window height divided by window width.
+    static constexpr double ASPECT_RATIO = 1.7;
+
+    /// The buttons in creation order; the grid's size follows from the largest row and
+    /// column. Cells (0, 0) and (0, 1) stay empty.
+    static constexpr std::array<ButtonConfig, 22> BUTTONS_CONFIG{{
+        {"AC", 0, 2, "button_ac.png", "Clear everything"},
+        {"DEL", 0, 3, "button_del.png", "Delete last digit"},
+        {"ln", 1, 0, "button_ln.png", "Calculate natural logarithm"},
+        {"^", 1, 1, "button_pow.png", "Calculate power of number"},
+        {"sqrt", 1, 2, "button_root.png", "Calculate root of number"},
+        {"x!", 1, 3, "button_fact.png", "Calculate factorial"},
+        {"7", 2, 0, "button_7.png", "Number 7"},
+        {"8", 2, 1, "button_8.png", "Number 8"},
+        {"9", 2, 2, "button_9.png", "Number 9"},
+        {"÷", 2, 3, "button_div.png", "Divide number"},
+        {"4", 3, 0, "button_4.png", "Number 4"},
+        {"5", 3, 1, "button_5.png", "Number 5"},
+        {"6", 3, 2, "button_6.png", "Number 6"},
+        {"x", 3, 3, "button_mul.png", "Multiply numbers"},
+        {"1", 4, 0, "button_1.png", "Number 1"},
+        {"2", 4, 1, "button_2.png", "Number 2"},
+        {"3", 4, 2, "button_3.png", "Number 3"},
+        {"-", 4, 3, "button_sub.png", "Subtract numbers"},
+        {"0", 5, 0, "button_0.png", "Number 0"},
+        {".", 5, 1, "button_dot.png", "Decimal point"},
+        {"=", 5, 2, "button_eq.png", "Calculate result"},
+        {"+", 5, 3, "button_add.png", "Add numbers"},
+    }};
+
+    /// Builds the window for the program's own directory (where the running executable
+    /// lies); the window is not shown yet.
+    /// @throws StartupError when the settings folder or a new settings file cannot be
+    ///         written, no home directory is known, or a button image is missing or unreadable
+    App();
+    /// Builds the window with its images in `base_dir`/assets (and, on Windows, its
+    /// settings file in `base_dir`).
+    /// @param base_dir the directory of the program's own files
+    /// @throws StartupError as App()
+    explicit App(std::filesystem::path base_dir);
+    /// Stops forwarding keys, then destroys the tooltips before the buttons they serve.
+    ~App() override;
+
+  private:
+    /// The path of the settings file; creates the settings folder with its parents.
+    /// @return the settings folder joined with "setup.ini"
+    /// @throws StartupError when no home directory is known or the folder cannot be created
+    std::filesystem::path get_config_path() const;
+    /// Sets `window_w` from the settings file at `config_file` (creating the file with the
+    /// default width when nothing exists there) and `window_h` = window_w x ASPECT_RATIO,
+    /// truncated.
+    /// @throws StartupError when a new settings file cannot be written
+    void load_config();
+    /// Titles the window "Calculator", fixes its size at window_w x window_h and lays out
+    /// its one-column grid: the display area at its natural height, the buttons below it.
+    void setup_window();
+    /// Creates the read-only, right-aligned display field bound to `display_var`.
+    void create_display();
+    /// Creates the 22 buttons of `BUTTONS_CONFIG` with their tooltips.
+    /// @throws StartupError when a button image is missing or unreadable
+    void create_buttons();
+    /// Sends every key press in the window to the engine's `on_key`, once.
+    void bind_keys();
+
+    const std::filesystem::path BASE_DIR;
+    const std::filesystem::path ASSETS_DIR;
+
+    std::filesystem::path config_file;
+    int window_w = 0;
+    int window_h = 0;
+    double button_size = 0.0;
+    int display_font_size = 0;
+    ObservableText display_var;
+    ButtonPress btnPress;
+
+    QFrame* display_frame = nullptr;
+    QLineEdit* display = nullptr;
+    QFrame* button_frame = nullptr;
+    std::vector<std::unique_ptr<Tooltip>> tooltips;
+    // Declared after the engine, so it stops forwarding keys before the engine goes.
+    std::unique_ptr<QObject> key_forwarder;
+};
+
+}  // namespace calc

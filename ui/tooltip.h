@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace calc {
+
+/// Hover help for one widget: while the pointer is over the widget, a borderless pop-up
+/// with a fixed one-line text stands 30 pixels above the widget's top-left corner.
+///
+/// The pop-up opens on the widget's enter event and closes on its leave event, with no
+/// delay and no time limit; at most one exists at a time and each show builds a new one.
+/// It is a top-level window and a child of the widget, placed at screen coordinates
+/// (not clamped to the screen), kept out of the window manager's hands, transparent for
+/// pointer input (so it cannot take the pointer from the widget it covers) and shown
+/// without taking the keyboard focus.
+///
+/// Enter and leave reach the tooltip through a small event-filter object that it installs
+/// on the widget and deletes when it is destroyed. The widget should outlive the tooltip;
+/// if it goes first, it takes a pop-up still shown and the filter with it.
+class Tooltip {
+  public:
+    /// Attaches hover help to a widget; starts hidden.
+    /// @param widget the widget served; not owned, must outlive the tooltip
+    /// @param text the help text, shown unchanged on one line
+    Tooltip(QWidget& widget, QString text);
+    /// Closes a pop-up still shown and stops listening to the widget.
+    ~Tooltip();
+    Tooltip(const Tooltip&) = delete;
+    Tooltip& operator=(const Tooltip&) = delete;
+
+    /// Opens the pop-up unless one is shown: label colours #2b2b2b on #e0e0e0, a solid
+    /// 1-pixel border, 15 pixels of space left and right of the text and 13 above and below,
+    /// font "Arial" at 20 points; its top-left corner at the widget's screen position
+    /// minus 30 in y.
+    /// @param event the enter event; optional and not used
+    void show_tooltip(QEvent* event = nullptr);
+    /// Destroys the pop-up if one is shown; otherwise does nothing.
+    /// @param event the leave event; optional and not used
+    void hide_tooltip(QEvent* event = nullptr);
+
+    /// The pop-up while it is shown.
+    /// @return the pop-up window, or nullptr while hidden
+    QWidget* popup() const { return tooltip_window.data(); }
+
+  private:
+    QWidget& widget;
+    QString text;
+    QPointer<QWidget> tooltip_window;
+    QPointer<QObject> hover_filter;
+};
+
+}  // namespace calc
