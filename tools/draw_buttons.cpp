@@ -1,0 +1,380 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+//
+// Draws the 22 button images of the calculator into one folder.
+//
+//   draw-buttons [--sheet SHEET.png] [OUTPUT_DIR]
+//
+// OUTPUT_DIR defaults to the source tree's assets/. With --sheet the program
+// also writes a contact sheet (every image on the window's dark background at
+// 72 px and at 180 px) for a visual check; the sheet never goes into assets/.
+
+#include <QtCore/QDir>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPainterPathStroker>
+#include <QtGui/QTransform>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#ifndef CALC_ASSETS_DIR
+#define CALC_ASSETS_DIR "assets"
+#endif
+
+namespace calc {
+namespace {
+
+constexpr int IMAGE_SIZE = 256;
+// The transparent rim becomes the gap between neighbouring keys once the
+// window scales the image to its cell.
+constexpr double FACE_MARGIN = 10.0;
+constexpr double FACE_RADIUS = 50.0;
+// Symbols drawn as strokes match the stem width of the bold digits, so a
+// "+" key and a "7" key look like one family.
+constexpr double STROKE = 17.0;
+constexpr double DIGIT_PX = 124.0;
+constexpr double WORD_PX = 104.0;
+
+/// Colour role of a key: face colour and glyph colour.
+enum class Role { Digit, Function, Operator, Equals, Clear };
+
+struct KeyColours {
+    Role role;
+    QRgb face;
+    QRgb glyph;
+};
+
+constexpr std::array<KeyColours, 5> KEY_COLOURS{{
+    {Role::Digit, 0xff424242, 0xfff4f4f4},
+    {Role::Function, 0xff5a5a5a, 0xffffc166},
+    {Role::Operator, 0xfff59a1e, 0xffffffff},
+    {Role::Equals, 0xff3382e0, 0xffffffff},
+    {Role::Clear, 0xffcf463e, 0xffffffff},
+}};
+
+// Antialiasing levels kept for the rim and for the glyph edge: two sets of
+// 128 fill the 256 entries of an 8-bit palette.
+constexpr int COVERAGE_LEVELS = 128;
+
+QFont label_font(double pixel_size) {
+    QFont font;
+    // Liberation Sans is metric-compatible with Arial, the display's font;
+    // fontconfig's sans-serif stands in when it is missing.
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(static_cast<int>(pixel_size));
+    return font;
+}
+
+QPainterPath text_path(const QString& text, double pixel_size, QPointF baseline = {}) {
+    QPainterPath path;
+    path.addText(baseline, label_font(pixel_size), text);
+    return path;
+}
+
+QPainterPath stroked(const QPainterPath& centre_line, double width = STROKE) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(centre_line);
+}
+
+QPainterPath line(QPointF from, QPointF to) {
+    QPainterPath path(from);
+    path.lineTo(to);
+    return path;
+}
+
+// Every shape is drawn around the origin at its final pixel size; draw_key
+// centres it on the face by its bounding box.
+using Shape = QPainterPath (*)(const char* label);
+
+QPainterPath digit_shape(const char* label) {
+    return text_path(QString::fromUtf8(label), DIGIT_PX);
+}
+
+QPainterPath word_shape(const char* label) { return text_path(QString::fromUtf8(label), WORD_PX); }
+
+// The fonts' operator glyphs differ in weight and height from family to
+// family; drawn with strokes, the four operators share one size and weight.
+constexpr double OP_HALF = 34.0;
+
+QPainterPath plus_shape(const char*) {
+    QPainterPath path = line({-OP_HALF, 0}, {OP_HALF, 0});
+    path.addPath(line({0, -OP_HALF}, {0, OP_HALF}));
+    return stroked(path);
+}
+
+QPainterPath minus_shape(const char*) { return stroked(line({-OP_HALF, 0}, {OP_HALF, 0})); }
+
+QPainterPath times_shape(const char*) {
+    constexpr double arm = OP_HALF * 0.78;
+    QPainterPath path = line({-arm, -arm}, {arm, arm});
+    path.addPath(line({-arm, arm}, {arm, -arm}));
+    return stroked(path);
+}
+
+QPainterPath divide_shape(const char*) {
+    QPainterPath path = stroked(line({-OP_HALF, 0}, {OP_HALF, 0}));
+    constexpr double dot = STROKE * 0.68;
+    path.addEllipse(QPointF(0, -OP_HALF * 0.82), dot, dot);
+    path.addEllipse(QPointF(0, OP_HALF * 0.82), dot, dot);
+    return path;
+}
+
+QPainterPath equals_shape(const char*) {
+    constexpr double gap = OP_HALF * 0.42;
+    QPainterPath path = line({-OP_HALF, -gap}, {OP_HALF, -gap});
+    path.addPath(line({-OP_HALF, gap}, {OP_HALF, gap}));
+    return stroked(path);
+}
+
+QPainterPath dot_shape(const char*) {
+    QPainterPath path;
+    path.addEllipse(QPointF(0, 0), STROKE * 1.1, STROKE * 1.1);
+    return path;
+}
+
+// x with a raised, smaller y: the power key.
+QPainterPath power_shape(const char*) {
+    QPainterPath path = text_path(QStringLiteral("x"), WORD_PX);
+    const double x_width = path.boundingRect().right();
+    path.addPath(text_path(QStringLiteral("y"), WORD_PX * 0.62, {x_width + 4.0, -WORD_PX * 0.50}));
+    return path;
+}
+
+// A radical with a small degree y over its hook and x under its bar: the
+// root of x to the degree y. The radical is a stroke, crisper than any
+// font's U+221A at small sizes.
+QPainterPath root_shape(const char*) {
+    QPainterPath radical({0, 58});
+    radical.lineTo(20, 48);
+    radical.lineTo(46, 104);
+    radical.lineTo(78, -6);
+    radical.lineTo(168, -6);
+    QPainterPath path = stroked(radical, STROKE * 0.85);
+    path.addPath(text_path(QStringLiteral("x"), WORD_PX * 0.92, {92, 96}));
+    path.addPath(text_path(QStringLiteral("y"), WORD_PX * 0.56, {-12, 26}));
+    // Drawn at the x's natural size the radical fills the face edge to edge.
+    return QTransform::fromScale(0.86, 0.86).map(path);
+}
+
+// A key-shaped arrow pointing left with a cross inside, the usual symbol for
+// deleting the character before the cursor.
+QPainterPath backspace_shape(const char*) {
+    constexpr double half_h = 38.0;
+    QPainterPath outline({-66, 0});
+    outline.lineTo(-30, -half_h);
+    outline.lineTo(64, -half_h);
+    outline.lineTo(64, half_h);
+    outline.lineTo(-30, half_h);
+    outline.closeSubpath();
+    QPainterPath path = stroked(outline, STROKE * 0.85);
+    constexpr double arm = 15.0;
+    constexpr double cx = 16.0;
+    QPainterPath cross = line({cx - arm, -arm}, {cx + arm, arm});
+    cross.addPath(line({cx - arm, arm}, {cx + arm, -arm}));
+    path.addPath(stroked(cross, STROKE * 0.8));
+    return path;
+}
+
+struct ButtonArt {
+    const char* file;
+    const char* label;
+    Role role;
+    Shape shape;
+};
+
+constexpr std::array<ButtonArt, 22> BUTTON_ART{{
+    {"button_ac.png", "AC", Role::Clear, word_shape},
+    {"button_del.png", "DEL", Role::Clear, backspace_shape},
+    {"button_ln.png", "ln", Role::Function, word_shape},
+    {"button_pow.png", "xʸ", Role::Function, power_shape},
+    {"button_root.png", "ʸ√x", Role::Function, root_shape},
+    {"button_fact.png", "x!", Role::Function, word_shape},
+    {"button_7.png", "7", Role::Digit, digit_shape},
+    {"button_8.png", "8", Role::Digit, digit_shape},
+    {"button_9.png", "9", Role::Digit, digit_shape},
+    {"button_div.png", "÷", Role::Operator, divide_shape},
+    {"button_4.png", "4", Role::Digit, digit_shape},
+    {"button_5.png", "5", Role::Digit, digit_shape},
+    {"button_6.png", "6", Role::Digit, digit_shape},
+    {"button_mul.png", "×", Role::Operator, times_shape},
+    {"button_1.png", "1", Role::Digit, digit_shape},
+    {"button_2.png", "2", Role::Digit, digit_shape},
+    {"button_3.png", "3", Role::Digit, digit_shape},
+    {"button_sub.png", "−", Role::Operator, minus_shape},
+    {"button_0.png", "0", Role::Digit, digit_shape},
+    {"button_dot.png", ".", Role::Digit, dot_shape},
+    {"button_eq.png", "=", Role::Equals, equals_shape},
+    {"button_add.png", "+", Role::Operator, plus_shape},
+}};
+
+const KeyColours& colours_for(Role role) {
+    for (const KeyColours& colours : KEY_COLOURS) {
+        if (colours.role == role) {
+            return colours;
+        }
+    }
+    return KEY_COLOURS.front();
+}
+
+// Coverage of path on the image grid, 0 to 255 in the alpha channel.
+QImage coverage(const QPainterPath& path) {
+    QImage mask(IMAGE_SIZE, IMAGE_SIZE, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(path);
+    return mask;
+}
+
+int channel_mix(int from, int to, int level) {
+    const double weight = static_cast<double>(level) / (COVERAGE_LEVELS - 1);
+    return static_cast<int>(std::lround(from + (to - from) * weight));
+}
+
+int coverage_level(int alpha) { return (alpha * (COVERAGE_LEVELS - 1) + 127) / 255; }
+
+// The key as an 8-bit palette image. A 256 px RGBA PNG costs about four
+// times as much to inflate as a palette one, and the window decodes all 22
+// before it first shows. Every pixel is either on the face's antialiased
+// rim (face colour, partial alpha) or inside the face (opaque, face and
+// glyph colour mixed by the glyph's coverage), so COVERAGE_LEVELS entries
+// for each of the two kinds hold every pixel with no visible banding.
+QImage draw_key(const ButtonArt& art) {
+    const KeyColours& key = colours_for(art.role);
+    const QColor face_colour = QColor::fromRgb(key.face);
+    const QColor glyph_colour = QColor::fromRgb(key.glyph);
+
+    const QRectF face(FACE_MARGIN, FACE_MARGIN, IMAGE_SIZE - 2 * FACE_MARGIN,
+                      IMAGE_SIZE - 2 * FACE_MARGIN);
+    QPainterPath face_path;
+    face_path.addRoundedRect(face, FACE_RADIUS, FACE_RADIUS);
+    QPainterPath glyph = art.shape(art.label);
+    // Glyph outlines and stroked outlines overlap where they are combined;
+    // winding fill keeps the overlaps solid and the counters of 0, 6, 8, 9 open.
+    glyph.setFillRule(Qt::WindingFill);
+    glyph.translate(face.center() - glyph.boundingRect().center());
+    const QImage face_mask = coverage(face_path);
+    const QImage glyph_mask = coverage(glyph);
+
+    QList<QRgb> colours;
+    for (int level = 0; level < COVERAGE_LEVELS; ++level) {
+        colours.append(qRgba(face_colour.red(), face_colour.green(), face_colour.blue(),
+                             channel_mix(0, 255, level)));
+    }
+    for (int level = 0; level < COVERAGE_LEVELS; ++level) {
+        colours.append(qRgb(channel_mix(face_colour.red(), glyph_colour.red(), level),
+                            channel_mix(face_colour.green(), glyph_colour.green(), level),
+                            channel_mix(face_colour.blue(), glyph_colour.blue(), level)));
+    }
+
+    QImage image(IMAGE_SIZE, IMAGE_SIZE, QImage::Format_Indexed8);
+    image.setColorTable(colours);
+    for (int y = 0; y < IMAGE_SIZE; ++y) {
+        const auto* face_row = reinterpret_cast<const QRgb*>(face_mask.constScanLine(y));
+        const auto* glyph_row = reinterpret_cast<const QRgb*>(glyph_mask.constScanLine(y));
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < IMAGE_SIZE; ++x) {
+            const int glyph_level = coverage_level(qAlpha(glyph_row[x]));
+            out[x] = static_cast<uchar>(glyph_level > 0 ? COVERAGE_LEVELS + glyph_level
+                                                        : coverage_level(qAlpha(face_row[x])));
+        }
+    }
+    return image;
+}
+
+// Lays the keys out as the window does (6 rows, 4 columns, the first two
+// cells of the top row empty) on the window's background, once per size.
+QImage contact_sheet(std::span<const QImage> keys) {
+    constexpr std::array<int, 2> sizes{72, 180};
+    constexpr int columns = 4;
+    constexpr int rows = 6;
+    constexpr int pad = 16;
+    int width = pad;
+    for (const int size : sizes) {
+        width += columns * size + pad;
+    }
+    const int height = rows * sizes.back() + 2 * pad;
+    QImage sheet(width, height, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(0x2d, 0x2d, 0x30));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    int left = pad;
+    for (const int size : sizes) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::size_t cell = i + 2;  // skip the two empty cells
+            const int x = left + static_cast<int>(cell % columns) * size;
+            const int y = pad + static_cast<int>(cell / columns) * size;
+            // Scaling a palette image directly yields a dithered palette image;
+            // converted first, it is filtered like any other.
+            const QImage key = keys[i].convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            painter.drawImage(QPoint(x, y), key.scaled(size, size, Qt::KeepAspectRatio,
+                                                       Qt::SmoothTransformation));
+        }
+        left += columns * size + pad;
+    }
+    return sheet;
+}
+
+int run(const QStringList& args) {
+    QString out_dir = QStringLiteral(CALC_ASSETS_DIR);
+    QString sheet_file;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--sheet") && i + 1 < args.size()) {
+            sheet_file = args[++i];
+        } else if (args[i].startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "usage: draw-buttons [--sheet SHEET.png] [OUTPUT_DIR]\n");
+            return 2;
+        } else {
+            out_dir = args[i];
+        }
+    }
+    if (!QDir().mkpath(out_dir)) {
+        std::fprintf(stderr, "draw-buttons: cannot create %s\n", qPrintable(out_dir));
+        return 1;
+    }
+
+    std::array<QImage, BUTTON_ART.size()> keys;
+    for (std::size_t i = 0; i < BUTTON_ART.size(); ++i) {
+        const QString path = QDir(out_dir).filePath(QString::fromLatin1(BUTTON_ART[i].file));
+        // The sheet shows the files as written, read back as the window reads them.
+        if (!draw_key(BUTTON_ART[i]).save(path, "PNG") || !keys[i].load(path)) {
+            std::fprintf(stderr, "draw-buttons: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    if (!sheet_file.isEmpty() && !contact_sheet(keys).save(sheet_file, "PNG")) {
+        std::fprintf(stderr, "draw-buttons: cannot write %s\n", qPrintable(sheet_file));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace calc
+
+int main(int argc, char** argv) {
+    // Drawing needs fonts but no screen; the offscreen platform works on a
+    // build machine without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    return calc::run(QGuiApplication::arguments());
+}
