@@ -27,7 +27,6 @@ Button::Button(std::string identifier, const QPixmap& image, const QString& acce
     setObjectName(QString::fromStdString("button_" + id));
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QString::fromLatin1(BUTTON_STYLE));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(accessible_name);
     setIcon(QIcon(image));
@@ -36,7 +35,9 @@ Button::Button(std::string identifier, const QPixmap& image, const QString& acce
 
 QSize Button::sizeHint() const { return iconSize(); }
 
-QPixmap load_button_image(const std::filesystem::path& file, double size,
+QString Button::style_sheet() { return QString::fromLatin1(BUTTON_STYLE); }
+
+QImage load_button_image(const std::filesystem::path& file, double size,
                           qreal device_pixel_ratio) {
     QImageReader reader(QString::fromStdU16String(file.u16string()));
     QImage image;
@@ -47,10 +48,9 @@ QPixmap load_button_image(const std::filesystem::path& file, double size,
     // Scaling keeps the format: a palette image would come back dithered to its palette.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const int edge = static_cast<int>(std::lround(size * device_pixel_ratio));
-    QPixmap pixmap = QPixmap::fromImage(
-        image.scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(device_pixel_ratio);
-    return pixmap;
+    QImage scaled = image.scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(device_pixel_ratio);
+    return scaled;
 }
 
 }  // namespace calc

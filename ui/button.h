@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <filesystem>
@@ -33,17 +34,24 @@ class Button : public QPushButton {
     /// @return the icon size
     QSize sizeHint() const override;
 
+    /// The style sheet that gives buttons inside a widget their look: no fill, no border,
+    /// no hover effect, a faint plate while pressed. Set once on the widget that holds
+    /// them; a style sheet per button costs start-up time.
+    /// @return the style sheet
+    static QString style_sheet();
+
   private:
     std::string id;
 };
 
 /// Loads a button image and scales it to a square of `size` device-independent pixels for
 /// screens of the given pixel density (smooth filtering, edge rounded to whole pixels).
+/// Safe to call on any thread.
 /// @param file the PNG file
 /// @param size the edge length in device-independent pixels, > 0
 /// @param device_pixel_ratio device pixels per device-independent pixel, > 0
 /// @return the scaled image, with its device pixel ratio set
 /// @throws StartupError when the file is missing or is not a readable image
-QPixmap load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio);
+QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio);
 
 }  // namespace calc

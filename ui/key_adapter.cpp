@@ -99,7 +99,11 @@ std::string keysym_name(Qt::Key key, bool keypad, const std::string& text) {
         if (named.key == key && named.keypad == keypad) return named.keysym;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35) {
-        return "F" + std::to_string(key - Qt::Key_F1 + 1);
+        // Appended rather than "F" + ...: GCC 12 warns falsely about operator+ at -O3
+        // (GCC bug 105329).
+        std::string name = "F";
+        name += std::to_string(key - Qt::Key_F1 + 1);
+        return name;
     }
     // Below Qt's special keys a key code is the character on the key, letters in upper
     // case; the typed text tells which case was typed unless it is a control character.

@@ -119,6 +119,7 @@ App::App(std::filesystem::path base_dir)
     config_file = get_config_path();
     load_config();
     button_size = window_w / 5.5;
+    start_loading_images();
     display_font_size = static_cast<int>(window_w * 0.09);
     setup_window();
     create_display();
@@ -190,13 +191,14 @@ void App::create_buttons() {
     for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
     for (int c = 0; c < cols; ++c) grid->setColumnStretch(c, 1);
 
-    // One density for every image: the highest of all screens, so they stay crisp wherever
-    // the window goes; lower densities scale them down.
-    const qreal density = qApp->devicePixelRatio();
+    button_frame->setStyleSheet(Button::style_sheet());
+
+    // Rethrows the StartupError of a missing or unreadable image.
+    const std::vector<QImage> images = button_images.get();
     tooltips.reserve(BUTTONS_CONFIG.size());
-    for (const ButtonConfig& config : BUTTONS_CONFIG) {
-        const QPixmap image =
-            load_button_image(ASSETS_DIR / config.texture_file, button_size, density);
+    for (std::size_t i = 0; i < BUTTONS_CONFIG.size(); ++i) {
+        const ButtonConfig& config = BUTTONS_CONFIG[i];
+        const QPixmap image = QPixmap::fromImage(images[i]);
         const QString help = QString::fromUtf8(config.tooltip_text.data(),
                                                static_cast<qsizetype>(config.tooltip_text.size()));
         auto* button = new Button(std::string(config.text), image, help, button_frame);
@@ -205,6 +207,22 @@ void App::create_buttons() {
         grid->addWidget(button, config.row, config.col);
         tooltips.push_back(std::make_unique<Tooltip>(*button, help));
     }
+}
+
+void App::start_loading_images() {
+    // One density for every image: the highest of all screens, so they stay crisp wherever
+    // the window goes; lower densities scale them down.
+    const qreal density = qApp->devicePixelRatio();
+    // Decoding and scaling 22 images is the largest part of start-up beyond a bare
+    // window; QImage needs no GUI thread, so it overlaps with building the widgets.
+    button_images = std::async(std::launch::async, [assets = ASSETS_DIR,
+                                                    size = button_size, density] {
+        std::vector<QImage> images;
+        images.reserve(BUTTONS_CONFIG.size());
+        for (const ButtonConfig& config : BUTTONS_CONFIG)
+            images.push_back(load_button_image(assets / config.texture_file, size, density));
+        return images;
+    });
 }
 
 void App::bind_keys() {

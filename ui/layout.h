@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/observable_text.h"
 
 class QFrame;
+class QImage;
 class QLineEdit;
 
 namespace calc {
@@ -112,6 +114,9 @@ class App : public QMainWindow {
     void create_buttons();
     /// Sends every key press in the window to the engine's `on_key`, once.
     void bind_keys();
+    /// Starts reading and scaling the button images on a worker thread, so that the
+    /// decoding overlaps with building the window.
+    void start_loading_images();
 
     const std::filesystem::path BASE_DIR;
     const std::filesystem::path ASSETS_DIR;
@@ -123,6 +128,8 @@ class App : public QMainWindow {
     int display_font_size = 0;
     ObservableText display_var;
     ButtonPress btnPress;
+    // The scaled images of BUTTONS_CONFIG, in table order, while they are being loaded.
+    std::future<std::vector<QImage>> button_images;
 
     QFrame* display_frame = nullptr;
     QLineEdit* display = nullptr;

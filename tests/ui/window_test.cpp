@@ -450,7 +450,7 @@ void WindowTest::palette_image_scales_without_dithering() {
     QVERIFY(art.save(file, "PNG"));
 
     const QImage scaled =
-        calc::load_button_image(QFile::encodeName(file).toStdString(), 400 / 5.5, 1.0).toImage();
+        calc::load_button_image(QFile::encodeName(file).toStdString(), 400 / 5.5, 1.0);
     QCOMPARE(scaled.size(), QSize(73, 73));
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 73; ++x) {

@@ -1,0 +1,459 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+//
+// Time to first window and resident memory of the calculator against a bare
+// Qt window of the same size and widget count.
+//
+//   startup_bench [--runs N] [--settle-ms MS] [--app PATH] [--variants]
+//                 [--images DIR] [--extra NAME=PATH]...
+//
+// The driver starts its own Xvfb, watches the root window for the map of a
+// new top-level window, and for each run measures
+//   - start-up: wall time from just before the program is spawned to the
+//     MapNotify of its window (keys typed before then are lost);
+//   - RSS: VmRSS of the program once it has settled after the map;
+//   - CPU: processor time of all the program's threads from spawn until it
+//     is killed after settling (so including its first paint), which a
+//     shared, busy machine disturbs far less than wall time.
+// Programs run alternately (one unmeasured warm-up each first), each with a
+// private HOME that keeps its settings between runs, as a user's does.
+// --variants adds the bare window with one piece of the calculator's work
+// each (its 22 images from --images DIR, a style sheet for flat buttons, the
+// Arial font) to show what every piece costs; --extra adds any other program,
+// such as a changed build of the calculator, to the same interleaved runs.
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace calc {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto MAP_TIMEOUT = std::chrono::seconds(10);
+
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    fs::path home;
+};
+
+struct Sample {
+    double startup_ms;
+    double cpu_ms;
+    double rss_mib;
+};
+
+struct Options {
+    int runs = 20;
+    int settle_ms = 200;
+    std::string app = CALC_APP_PATH;
+    std::string images = CALC_ASSETS_DIR;
+    bool variants = false;
+    std::vector<std::pair<std::string, std::string>> extras;
+};
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Child processes get the caller's environment minus everything that would
+// point them at another display, platform or configuration.
+std::vector<std::string> child_environment(const std::string& display, const fs::path& home,
+                                           const fs::path& runtime_dir) {
+    static const std::vector<std::string> dropped{"DISPLAY",          "HOME",
+                                                  "WAYLAND_DISPLAY",  "QT_QPA_PLATFORM",
+                                                  "XDG_RUNTIME_DIR",  "XDG_CONFIG_HOME",
+                                                  "XDG_CACHE_HOME",   "XDG_DATA_HOME",
+                                                  "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
+                                                  "QT_STYLE_OVERRIDE"};
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) {
+            env.push_back(text);
+        }
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_RUNTIME_DIR=" + runtime_dir.string());
+    return env;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Spawns argv with stdout and stderr sent to log; returns the pid or -1.
+pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> args = c_strings(argv);
+    std::vector<char*> envp = c_strings(env);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Kills pid and reaps it; returns the processor time (user and system, all
+// threads) it used over its life.
+double stop(pid_t pid) {
+    kill(pid, SIGKILL);
+    rusage usage{};
+    if (wait4(pid, nullptr, 0, &usage) != pid) {
+        return 0;
+    }
+    const auto ms = [](const timeval& tv) {
+        return static_cast<double>(tv.tv_sec) * 1e3 + static_cast<double>(tv.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// A private X server; -displayfd lets Xvfb pick a free display number.
+class Xvfb {
+  public:
+    explicit Xvfb(const fs::path& work_dir) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        std::vector<std::string> argv{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                      "-screen",   "0",          "1280x1024x24",
+                                      "-nolisten", "tcp",        "-noreset"};
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            env.emplace_back(*entry);
+        }
+        pid = spawn(argv, env, work_dir / "xvfb.log");
+        close(fds[1]);
+        std::string number;
+        pollfd pfd{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid > 0 && poll(&pfd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            name = ":" + number;
+        }
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    /// The display name (":N"), empty when the server did not start.
+    const std::string& display_name() const { return name; }
+
+  private:
+    pid_t pid = -1;
+    std::string name;
+};
+
+double rss_mib_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+class Driver {
+  public:
+    Driver(Display* x, std::string display_name, fs::path work_dir, int settle_ms)
+        : x(x),
+          display_name(std::move(display_name)),
+          work_dir(std::move(work_dir)),
+          settle_ms(settle_ms) {
+        XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+        XSync(x, False);
+    }
+
+    /// One start of program; nullopt (with its output on stderr) when it
+    /// ended or timed out before mapping a window.
+    std::optional<Sample> measure(const Program& program) {
+        discard_pending_events();
+        const fs::path log = work_dir / (program.name + ".log");
+        std::vector<std::string> env =
+            child_environment(display_name, program.home, work_dir / "runtime");
+
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = spawn(program.argv, std::move(env), log);
+        if (pid < 0) {
+            std::fprintf(stderr, "startup_bench: cannot start %s\n", program.argv[0].c_str());
+            return std::nullopt;
+        }
+        bool exited = false;
+        const std::optional<Clock::time_point> mapped = wait_for_map(pid, exited);
+        if (!mapped) {
+            if (!exited) {
+                stop(pid);
+            }
+            std::fprintf(stderr, "startup_bench: %s showed no window; its output:\n%s\n",
+                         program.name.c_str(), read_file(log).c_str());
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+        const double rss_mib = rss_mib_of(pid);
+        const double cpu_ms = stop(pid);
+        return Sample{ms_between(start, *mapped), cpu_ms, rss_mib};
+    }
+
+  private:
+    void discard_pending_events() {
+        XSync(x, False);
+        XEvent event;
+        while (XPending(x) > 0) {
+            XNextEvent(x, &event);
+        }
+    }
+
+    // Waits for a managed (not override-redirect) top-level window to be
+    // mapped. The X connection's socket is polled, so the event is seen as
+    // soon as the server sends it; the short timeout only serves to notice a
+    // program that exits without a window (exited is then set: it is reaped).
+    std::optional<Clock::time_point> wait_for_map(pid_t pid, bool& exited) {
+        const Clock::time_point deadline = Clock::now() + MAP_TIMEOUT;
+        pollfd pfd{ConnectionNumber(x), POLLIN, 0};
+        while (Clock::now() < deadline) {
+            while (XPending(x) > 0) {
+                XEvent event;
+                XNextEvent(x, &event);
+                if (event.type == MapNotify && !event.xmap.override_redirect) {
+                    return Clock::now();
+                }
+            }
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                exited = true;
+                return std::nullopt;
+            }
+            poll(&pfd, 1, 20);
+        }
+        return std::nullopt;
+    }
+
+    Display* x;
+    std::string display_name;
+    fs::path work_dir;
+    int settle_ms;
+};
+
+struct Summary {
+    double median;
+    double p25;
+    double p75;
+    double min;
+    double max;
+};
+
+double quantile(const std::vector<double>& sorted, double q) {
+    const double pos = q * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(pos);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    const double frac = pos - static_cast<double>(below);
+    return sorted[below] + (sorted[above] - sorted[below]) * frac;
+}
+
+Summary summarise(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {quantile(values, 0.5), quantile(values, 0.25), quantile(values, 0.75), values.front(),
+            values.back()};
+}
+
+template <typename Field>
+Summary summarise(const std::vector<Sample>& samples, Field field) {
+    std::vector<double> values;
+    for (const Sample& sample : samples) {
+        values.push_back(sample.*field);
+    }
+    return summarise(std::move(values));
+}
+
+void print_report(const std::vector<Program>& programs,
+                  const std::vector<std::vector<Sample>>& samples, int runs) {
+    // Other work on the machine stretches wall times; the load tells how much
+    // to trust them.
+    std::istringstream load(read_file("/proc/loadavg"));
+    std::string load_1min;
+    load >> load_1min;
+    std::printf(
+        "Start-up under Xvfb, %d interleaved runs per program after one warm-up "
+        "(load average %s on %u CPUs)\n",
+        runs, load_1min.c_str(), std::thread::hardware_concurrency());
+    std::printf("%-16s %-34s %-22s %s\n", "program", "start-up ms: median [p25-p75] min-max",
+                "CPU ms: median [p25-p75]", "RSS MiB: median min-max");
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const Summary wall = summarise(samples[i], &Sample::startup_ms);
+        const Summary cpu = summarise(samples[i], &Sample::cpu_ms);
+        const Summary rss = summarise(samples[i], &Sample::rss_mib);
+        std::printf(
+            "%-16s %6.1f [%6.1f-%6.1f] %6.1f-%6.1f   %6.1f [%5.1f-%5.1f]   %5.1f %5.1f-%5.1f\n",
+            programs[i].name.c_str(), wall.median, wall.p25, wall.p75, wall.min, wall.max,
+            cpu.median, cpu.p25, cpu.p75, rss.median, rss.min, rss.max);
+    }
+    // The first program is the calculator and the second the floor.
+    const double wall = summarise(samples[0], &Sample::startup_ms).median;
+    const double wall_floor = summarise(samples[1], &Sample::startup_ms).median;
+    const double cpu = summarise(samples[0], &Sample::cpu_ms).median;
+    const double cpu_floor = summarise(samples[1], &Sample::cpu_ms).median;
+    const double rss = summarise(samples[0], &Sample::rss_mib).median;
+    const double rss_floor = summarise(samples[1], &Sample::rss_mib).median;
+    std::printf("%s / %s: start-up %.2fx, CPU %.2fx, RSS %.2fx\n", programs[0].name.c_str(),
+                programs[1].name.c_str(), wall / wall_floor, cpu / cpu_floor, rss / rss_floor);
+    const bool startup_met = wall <= 1.2 * wall_floor && wall < 200.0;
+    const bool rss_met = rss <= 1.2 * rss_floor;
+    std::printf(
+        "targets: start-up within 1.2x of the bare window and under 200 ms: %s; "
+        "RSS within 1.2x: %s\n",
+        startup_met ? "met" : "missed", rss_met ? "met" : "missed");
+}
+
+std::optional<Options> parse_options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--runs" && has_value) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--settle-ms" && has_value) {
+            options.settle_ms = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--app" && has_value) {
+            options.app = argv[++i];
+        } else if (arg == "--images" && has_value) {
+            options.images = argv[++i];
+        } else if (arg == "--extra" && has_value && std::strchr(argv[i + 1], '=') != nullptr) {
+            const std::string extra = argv[++i];
+            const std::size_t split = extra.find('=');
+            options.extras.emplace_back(extra.substr(0, split), extra.substr(split + 1));
+        } else if (arg == "--variants") {
+            options.variants = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::vector<Program> programs_for(const Options& options, const fs::path& work_dir) {
+    const std::string bare = CALC_BARE_PATH;
+    std::vector<Program> programs{{"calculator", {options.app}, {}}, {"bare_window", {bare}, {}}};
+    if (options.variants) {
+        programs.push_back({"bare+images", {bare, "--images", options.images}, {}});
+        programs.push_back({"bare+sheet", {bare, "--stylesheet"}, {}});
+        programs.push_back({"bare+Arial", {bare, "--font", "Arial"}, {}});
+    }
+    for (const auto& [name, path] : options.extras) {
+        programs.push_back({name, {path}, {}});
+    }
+    for (Program& program : programs) {
+        program.home = work_dir / ("home-" + program.name);
+        fs::create_directories(program.home);
+    }
+    return programs;
+}
+
+int run(const Options& options) {
+    char pattern[] = "/tmp/startup_bench.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("startup_bench: mkdtemp");
+        return 1;
+    }
+    const fs::path work_dir = pattern;
+    fs::create_directories(work_dir / "runtime");
+    fs::permissions(work_dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+
+    int status = 1;
+    {
+        Xvfb xvfb(work_dir);
+        Display* display =
+            xvfb.display_name().empty() ? nullptr : XOpenDisplay(xvfb.display_name().c_str());
+        if (display == nullptr) {
+            std::fprintf(stderr,
+                         "startup_bench: cannot start Xvfb (package xvfb); its output:\n%s\n",
+                         read_file(work_dir / "xvfb.log").c_str());
+        } else {
+            const std::vector<Program> programs = programs_for(options, work_dir);
+            std::vector<std::vector<Sample>> samples(programs.size());
+            Driver driver(display, xvfb.display_name(), work_dir, options.settle_ms);
+            bool failed = false;
+            for (int run = 0; run <= options.runs && !failed; ++run) {
+                for (std::size_t i = 0; i < programs.size() && !failed; ++i) {
+                    const std::optional<Sample> sample = driver.measure(programs[i]);
+                    failed = !sample;
+                    if (sample && run > 0) {
+                        samples[i].push_back(*sample);
+                    }
+                }
+            }
+            if (!failed) {
+                print_report(programs, samples, options.runs);
+                status = 0;
+            }
+            XCloseDisplay(display);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(work_dir, ec);
+    return status;
+}
+
+}  // namespace
+}  // namespace calc
+
+int main(int argc, char** argv) {
+    const std::optional<calc::Options> options = calc::parse_options(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: startup_bench [--runs N] [--settle-ms MS] [--app PATH] [--variants] "
+                     "[--images DIR] [--extra NAME=PATH]...\n");
+        return 2;
+    }
+    return calc::run(*options);
+}
