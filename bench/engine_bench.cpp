@@ -13,8 +13,7 @@ namespace {
 
 // One digit typed into a typical entry ("12.5 x 3" being typed), then taken back, so the
 // entry does not grow across iterations.
-void BM_DigitKey(benchmark::State& state)
-{
+void BM_DigitKey(benchmark::State& state) {
     calc::ObservableText display;
     calc::ButtonPress engine(display);
     for (std::string_view key : {"1", "2", ".", "5", "x", "3"}) engine.on_button(key);
@@ -26,8 +25,7 @@ void BM_DigitKey(benchmark::State& state)
 }
 BENCHMARK(BM_DigitKey);
 
-void BM_KeyEvent(benchmark::State& state)
-{
+void BM_KeyEvent(benchmark::State& state) {
     calc::ObservableText display;
     calc::ButtonPress engine(display);
     const calc::KeyEvent digit{"KP_7", "7"};
@@ -41,8 +39,7 @@ void BM_KeyEvent(benchmark::State& state)
 BENCHMARK(BM_KeyEvent);
 
 // 999 x! = : the exact factorial, its 2,565-digit text and the display.
-void BM_Factorial999Equals(benchmark::State& state)
-{
+void BM_Factorial999Equals(benchmark::State& state) {
     calc::ObservableText display;
     calc::ButtonPress engine(display);
     for (auto _ : state) {
@@ -54,8 +51,7 @@ BENCHMARK(BM_Factorial999Equals)->Unit(benchmark::kMicrosecond);
 
 // 10,000 digits typed into one entry, the display redrawn at every key: a plain number
 // (argument 0) and an exponent drawn in superscript (argument 1).
-void BM_TenThousandDigits(benchmark::State& state)
-{
+void BM_TenThousandDigits(benchmark::State& state) {
     for (auto _ : state) {
         calc::ObservableText display;
         calc::ButtonPress engine(display);

@@ -20,7 +20,7 @@ namespace calc {
 /// The engine is the only writer of the display variable and never reads it back. No
 /// failure leaves a command: each shows its message through `error`.
 class ButtonPress {
-public:
+  public:
     /// The entry as it stands, for inspection.
     struct State {
         std::string current;
@@ -101,7 +101,7 @@ public:
     /// The entry as it stands.
     State state() const { return {current, tokens, pending_prefix}; }
 
-private:
+  private:
     ObservableText& display_var;
     std::string current;
     std::vector<std::string> tokens;

@@ -29,20 +29,18 @@ constexpr std::int64_t UNDERFLOW_EXPONENT = -325;
 // Reads number text from the front; only ASCII and decimal digits of any script are
 // accepted, so every other byte simply ends a grammar element.
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view text) : rest(text) {}
 
     bool at_end() const noexcept { return rest.empty(); }
 
-    bool accept(char c) noexcept
-    {
+    bool accept(char c) noexcept {
         if (rest.empty() || rest.front() != c) return false;
         rest.remove_prefix(1);
         return true;
     }
 
-    bool accept_word(std::string_view word) noexcept
-    {
+    bool accept_word(std::string_view word) noexcept {
         if (!rest.starts_with(word)) return false;
         rest.remove_prefix(word.size());
         return true;
@@ -51,8 +49,7 @@ public:
     /// Consumes a run of digits, calling `take` with the value of each.
     /// @return the number of digits consumed.
     template <typename Take>
-    std::int64_t digit_run(Take&& take)
-    {
+    std::int64_t digit_run(Take&& take) {
         std::int64_t count = 0;
         for (;;) {
             // ASCII digits need no decoding: long texts such as factorials stay fast.
@@ -70,15 +67,14 @@ public:
         }
     }
 
-private:
+  private:
     std::string_view rest;
 };
 
 // Appends the mantissa's digits from the first non-zero one on to `significant`, as
 // ASCII, and gives the power of ten of that first non-zero digit. Returns false when
 // the mantissa has no digit at all.
-bool scan_mantissa(Scanner& in, std::string& significant, std::int64_t& leading_exponent)
-{
+bool scan_mantissa(Scanner& in, std::string& significant, std::int64_t& leading_exponent) {
     const std::size_t first = significant.size();
     std::int64_t leading_zeros = 0;
     const auto take = [&](int d) {
@@ -97,8 +93,7 @@ bool scan_mantissa(Scanner& in, std::string& significant, std::int64_t& leading_
 
 // Reads an optional sign and at least one digit after the "e"; false when the text
 // does not continue that way.
-bool scan_exponent(Scanner& in, std::int64_t& exponent)
-{
+bool scan_exponent(Scanner& in, std::int64_t& exponent) {
     const bool negative = in.accept('-');
     if (!negative) in.accept('+');
     std::int64_t magnitude = 0;
@@ -114,11 +109,10 @@ bool scan_exponent(Scanner& in, std::int64_t& exponent)
 // "-" and then the digits d1...dn from index `first` (none for zero). The standard
 // library's correctly rounded conversion does the work; out-of-range results are
 // decided here from the exponent alone.
-double convert(std::string& ascii, std::size_t first, std::int64_t exponent, bool negative)
-{
+double convert(std::string& ascii, std::size_t first, std::int64_t exponent, bool negative) {
     const double zero = negative ? -0.0 : 0.0;
-    const double infinity =
-        negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    const double infinity = negative ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
     if (ascii.size() == first || exponent <= UNDERFLOW_EXPONENT) return zero;
     if (exponent >= OVERFLOW_EXPONENT) return infinity;
 
@@ -127,8 +121,8 @@ double convert(std::string& ascii, std::size_t first, std::int64_t exponent, boo
     if (ascii.size() - first > 1) ascii.insert(first + 1, 1, '.');
     ascii.push_back('e');
     std::array<char, 8> exponent_text{};
-    const auto written = std::to_chars(exponent_text.data(),
-                                       exponent_text.data() + exponent_text.size(), exponent);
+    const auto written =
+        std::to_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
     ascii.append(exponent_text.data(), written.ptr);
 
     double result = 0.0;
@@ -144,14 +138,14 @@ double convert(std::string& ascii, std::size_t first, std::int64_t exponent, boo
 }
 
 // Lays out the shortest digits of a finite double; `x` is not negative.
-void write_finite(std::string& out, double x)
-{
+void write_finite(std::string& out, double x) {
     // Shortest round-trip digits, the nearest when several qualify: "d.ddde±XX".
     std::array<char, 32> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::scientific);
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                       std::chars_format::scientific);
     assert(written.ec == std::errc());
-    const std::string_view sci(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::string_view sci(buffer.data(),
+                               static_cast<std::size_t>(written.ptr - buffer.data()));
     const std::size_t e_pos = sci.find('e');
     assert(e_pos != std::string_view::npos);
 
@@ -194,13 +188,12 @@ void write_finite(std::string& out, double x)
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude < 10) out.push_back('0');
     std::array<char, 8> exponent_text{};
-    const auto exp_written = std::to_chars(exponent_text.data(),
-                                           exponent_text.data() + exponent_text.size(), magnitude);
+    const auto exp_written =
+        std::to_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), magnitude);
     out.append(exponent_text.data(), exp_written.ptr);
 }
 
-std::string format_double(double x)
-{
+std::string format_double(double x) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     std::string out;
@@ -212,8 +205,7 @@ std::string format_double(double x)
 
 }  // namespace
 
-double parse_number(std::string_view text)
-{
+double parse_number(std::string_view text) {
     Scanner in(text);
     const bool negative = in.accept('-');
     if (!negative) in.accept('+');
@@ -241,8 +233,7 @@ double parse_number(std::string_view text)
     return convert(ascii, first, leading_exponent + exponent, negative);
 }
 
-std::string format_number(const Number& value)
-{
+std::string format_number(const Number& value) {
     if (value.is_exact()) {
         // Written in place: one allocation, however many digits.
         const mpz_srcptr z = value.integer().get_mpz_t();
@@ -254,8 +245,7 @@ std::string format_number(const Number& value)
     return format_double(value.as_stored_double());
 }
 
-Number round_result(const Number& value)
-{
+Number round_result(const Number& value) {
     if (value.is_exact()) return value;
     const double x = value.as_stored_double();
     if (!std::isfinite(x)) return value;
@@ -266,8 +256,8 @@ Number round_result(const Number& value)
     // 4-place text then gives the double nearest to that multiple of 0.0001. A tiny
     // negative value is written "-0.0000" and reads back as negative zero, as it must.
     std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
-                                       std::chars_format::fixed, 4);
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, 4);
     assert(written.ec == std::errc());
     double rounded = 0.0;
     [[maybe_unused]] const auto read = std::from_chars(buffer.data(), written.ptr, rounded);

@@ -14,15 +14,14 @@ namespace calc {
 /// Holds UTF-8 text. Every `set` notifies, also when the text is unchanged, so a view
 /// bound to it always shows the last text written.
 class ObservableText {
-public:
+  public:
     using Listener = std::function<void(const std::string&)>;
 
     /// The text held now.
     const std::string& get() const noexcept { return text; }
 
     /// Replaces the text and calls every listener with it, in the order they were added.
-    void set(std::string value)
-    {
+    void set(std::string value) {
         text = std::move(value);
         for (const auto& listener : listeners) listener(text);
     }
@@ -30,7 +29,7 @@ public:
     /// Adds a listener called after every `set`; listeners live as long as the variable.
     void subscribe(Listener listener) { listeners.push_back(std::move(listener)); }
 
-private:
+  private:
     std::string text;
     std::vector<Listener> listeners;
 };

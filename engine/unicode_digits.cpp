@@ -16,8 +16,7 @@ bool is_continuation(unsigned char byte) noexcept { return (byte & 0xC0) == 0x80
 
 }  // namespace
 
-char32_t next_code_point(std::string_view& text) noexcept
-{
+char32_t next_code_point(std::string_view& text) noexcept {
     const auto lead = static_cast<unsigned char>(text.front());
     if (lead < 0x80) {
         text.remove_prefix(1);
@@ -65,8 +64,7 @@ char32_t next_code_point(std::string_view& text) noexcept
     return c;
 }
 
-std::size_t code_point_count(std::string_view text) noexcept
-{
+std::size_t code_point_count(std::string_view text) noexcept {
     std::size_t count = 0;
     while (!text.empty()) {
         next_code_point(text);
@@ -75,8 +73,7 @@ std::size_t code_point_count(std::string_view text) noexcept
     return count;
 }
 
-std::size_t tail_bytes(std::string_view text, std::size_t count) noexcept
-{
+std::size_t tail_bytes(std::string_view text, std::size_t count) noexcept {
     // Decoding only runs forwards: a backward scan could split invalid bytes into code
     // points differently from every other reader of the same text.
     const std::size_t total = code_point_count(text);
@@ -86,8 +83,7 @@ std::size_t tail_bytes(std::string_view text, std::size_t count) noexcept
     return rest.size();
 }
 
-int decimal_digit_value(char32_t c) noexcept
-{
+int decimal_digit_value(char32_t c) noexcept {
     if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
     if (c > MAX_CODE_POINT) return -1;
     // u_charDigitValue answers only for general category Nd, so superscripts and
@@ -95,8 +91,7 @@ int decimal_digit_value(char32_t c) noexcept
     return static_cast<int>(u_charDigitValue(static_cast<UChar32>(c)));
 }
 
-bool is_digit_text(std::string_view text) noexcept
-{
+bool is_digit_text(std::string_view text) noexcept {
     if (text.empty()) return false;
     while (!text.empty()) {
         const char32_t c = next_code_point(text);

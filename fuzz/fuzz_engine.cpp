@@ -14,8 +14,7 @@
 
 namespace {
 
-void require(bool condition)
-{
+void require(bool condition) {
     if (!condition) std::abort();
 }
 
@@ -27,42 +26,82 @@ struct Input {
 
 // Every button identifier, odd identifiers, and keys of several kinds and scripts.
 constexpr std::array<Input, 64> VOCABULARY{{
-    {false, "AC", ""},      {false, "DEL", ""},     {false, "ln", ""},
-    {false, "^", ""},       {false, "sqrt", ""},    {false, "x!", ""},
-    {false, "÷", ""},       {false, "x", ""},       {false, "-", ""},
-    {false, "+", ""},       {false, "=", ""},       {false, ".", ""},
-    {false, "0", ""},       {false, "1", ""},       {false, "2", ""},
-    {false, "3", ""},       {false, "4", ""},       {false, "5", ""},
-    {false, "6", ""},       {false, "7", ""},       {false, "8", ""},
-    {false, "9", ""},       {false, "", ""},        {false, "ac", ""},
-    {false, "e", ""},       {false, "inf", ""},     {false, "nan", ""},
-    {false, "٣", ""},       {false, "²", ""},       {false, "④", ""},
-    {false, "９", ""},      {false, "1e", ""},      {true, "Return", "\r"},
-    {true, "KP_Enter", "\r"}, {true, "BackSpace", "\b"}, {true, "Escape", "\x1b"},
-    {true, "Shift_L", ""},  {true, "Control_L", ""}, {true, "Delete", "\x7f"},
-    {true, "asterisk", "*"}, {true, "KP_Multiply", "*"}, {true, "slash", "/"},
-    {true, "comma", ","},   {true, "KP_Decimal", "."}, {true, "asciicircum", "^"},
-    {true, "plus", "+"},    {true, "minus", "-"},   {true, "period", "."},
-    {true, "equal", "="},   {true, "x", "x"},       {true, "exclam", "!"},
-    {true, "KP_7", "7"},    {true, "9", "9"},       {true, "0", "0"},
-    {true, "arabic_3", "٣"}, {true, "Cyrillic_a", "३"}, {true, "twosuperior", "²"},
-    {true, "space", " "},   {true, "Tab", "\t"},    {true, "a", "\x01"},
-    {true, "Multi_key", "12"}, {true, "Multi_key", "+-"}, {true, "Multi_key", "1٣"},
+    {false, "AC", ""},
+    {false, "DEL", ""},
+    {false, "ln", ""},
+    {false, "^", ""},
+    {false, "sqrt", ""},
+    {false, "x!", ""},
+    {false, "÷", ""},
+    {false, "x", ""},
+    {false, "-", ""},
+    {false, "+", ""},
+    {false, "=", ""},
+    {false, ".", ""},
+    {false, "0", ""},
+    {false, "1", ""},
+    {false, "2", ""},
+    {false, "3", ""},
+    {false, "4", ""},
+    {false, "5", ""},
+    {false, "6", ""},
+    {false, "7", ""},
+    {false, "8", ""},
+    {false, "9", ""},
+    {false, "", ""},
+    {false, "ac", ""},
+    {false, "e", ""},
+    {false, "inf", ""},
+    {false, "nan", ""},
+    {false, "٣", ""},
+    {false, "²", ""},
+    {false, "④", ""},
+    {false, "９", ""},
+    {false, "1e", ""},
+    {true, "Return", "\r"},
+    {true, "KP_Enter", "\r"},
+    {true, "BackSpace", "\b"},
+    {true, "Escape", "\x1b"},
+    {true, "Shift_L", ""},
+    {true, "Control_L", ""},
+    {true, "Delete", "\x7f"},
+    {true, "asterisk", "*"},
+    {true, "KP_Multiply", "*"},
+    {true, "slash", "/"},
+    {true, "comma", ","},
+    {true, "KP_Decimal", "."},
+    {true, "asciicircum", "^"},
+    {true, "plus", "+"},
+    {true, "minus", "-"},
+    {true, "period", "."},
+    {true, "equal", "="},
+    {true, "x", "x"},
+    {true, "exclam", "!"},
+    {true, "KP_7", "7"},
+    {true, "9", "9"},
+    {true, "0", "0"},
+    {true, "arabic_3", "٣"},
+    {true, "Cyrillic_a", "३"},
+    {true, "twosuperior", "²"},
+    {true, "space", " "},
+    {true, "Tab", "\t"},
+    {true, "a", "\x01"},
+    {true, "Multi_key", "12"},
+    {true, "Multi_key", "+-"},
+    {true, "Multi_key", "1٣"},
     {true, "Return", ""},
 }};
 
 constexpr std::string_view MESSAGES[] = {"Syntax Error", "Cannot divide by zero",
                                          "Result is too high"};
 
-bool is_message(const std::string& text)
-{
+bool is_message(const std::string& text) {
     for (auto message : MESSAGES)
         if (text == message) return true;
     return false;
 }
 
-std::size_t entry_size(const calc::ButtonPress::State& state)
-{
+std::size_t entry_size(const calc::ButtonPress::State& state) {
     std::size_t size = state.current.size();
     for (const auto& token : state.tokens) {
         require(!token.empty());
@@ -72,12 +111,10 @@ std::size_t entry_size(const calc::ButtonPress::State& state)
 }
 
 // The display is a message shown over an empty entry, or exactly the entry rendered.
-void check_display(calc::ButtonPress& engine, calc::ObservableText& display)
-{
+void check_display(calc::ButtonPress& engine, calc::ObservableText& display) {
     const std::string shown = display.get();
     const auto state = engine.state();
-    if (is_message(shown) && state.tokens.empty() && state.current.empty() &&
-        !state.pending_prefix)
+    if (is_message(shown) && state.tokens.empty() && state.current.empty() && !state.pending_prefix)
         return;
     engine.update_display();
     require(display.get() == shown);
@@ -85,8 +122,7 @@ void check_display(calc::ButtonPress& engine, calc::ObservableText& display)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     calc::ObservableText display;
     calc::ButtonPress engine(display);
     // A factorial result may add 2,565 digits at once; everything else grows by what

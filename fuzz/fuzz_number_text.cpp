@@ -16,27 +16,23 @@
 
 namespace {
 
-void require(bool condition)
-{
+void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool same_double(double a, double b)
-{
+bool same_double(double a, double b) {
     if (std::isnan(a)) return std::isnan(b);
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-void check_written(const std::string& text)
-{
+void check_written(const std::string& text) {
     require(!text.empty());
     require(text.find("-nan") == std::string::npos);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     double value = 0.0;
     try {

@@ -18,13 +18,11 @@ namespace {
 constexpr int MIN_W = 300;
 constexpr int MAX_W = 1000;
 
-void require(bool condition)
-{
+void require(bool condition) {
     if (!condition) std::abort();
 }
 
-const std::filesystem::path& scratch_file()
-{
+const std::filesystem::path& scratch_file() {
     static const std::filesystem::path file = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "calc-fuzz-settings-XXXXXX").string();
@@ -34,16 +32,14 @@ const std::filesystem::path& scratch_file()
     return file;
 }
 
-std::string read_all(const std::filesystem::path& file)
-{
+std::string read_all(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const auto& file = scratch_file();
     {

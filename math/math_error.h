@@ -9,25 +9,25 @@ namespace calc {
 
 /// Base of the three failure kinds of the arithmetic; the set is closed.
 class MathError : public std::runtime_error {
-public:
+  public:
     explicit MathError(const std::string& message) : std::runtime_error(message) {}
 };
 
 /// Thrown for a divisor equal to zero and for zero raised to a negative power.
 class DivideByZero : public MathError {
-public:
+  public:
     DivideByZero() : MathError("Divide by zero") {}
 };
 
 /// Thrown for a result or operand too large for a double, and for a factorial above 999.
 class Overflow : public MathError {
-public:
+  public:
     Overflow() : MathError("Overflow") {}
 };
 
 /// Thrown for an operand outside an operation's domain and for an unreadable number text.
 class InvalidOperand : public MathError {
-public:
+  public:
     InvalidOperand() : MathError("Invalid operand") {}
     /// @param message the reason carried; `power` uses
     ///        "Negative base with non-odd-root exponent".

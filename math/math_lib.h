@@ -14,7 +14,7 @@ namespace calc {
 /// its nearest double (ties to even), and one without a nearest double fails with
 /// `Overflow`. Results of pow, sin, cos, hypot and log are the platform's.
 class MathLib {
-public:
+  public:
     MathLib() = delete;
 
     // Basic arithmetic.

@@ -22,40 +22,37 @@ constexpr mpfr_exp_t DOUBLE_EMIN = -1073;
 constexpr mpfr_exp_t DOUBLE_EMAX = 1024;
 
 class DoubleExponentRange {
-public:
-    DoubleExponentRange() : emin(mpfr_get_emin()), emax(mpfr_get_emax())
-    {
+  public:
+    DoubleExponentRange() : emin(mpfr_get_emin()), emax(mpfr_get_emax()) {
         mpfr_set_emin(DOUBLE_EMIN);
         mpfr_set_emax(DOUBLE_EMAX);
     }
-    ~DoubleExponentRange()
-    {
+    ~DoubleExponentRange() {
         mpfr_set_emin(emin);
         mpfr_set_emax(emax);
     }
     DoubleExponentRange(const DoubleExponentRange&) = delete;
     DoubleExponentRange& operator=(const DoubleExponentRange&) = delete;
 
-private:
+  private:
     mpfr_exp_t emin;
     mpfr_exp_t emax;
 };
 
 class Mpfr53 {
-public:
+  public:
     Mpfr53() { mpfr_init2(value, 53); }
     ~Mpfr53() { mpfr_clear(value); }
     Mpfr53(const Mpfr53&) = delete;
     Mpfr53& operator=(const Mpfr53&) = delete;
     mpfr_ptr get() { return value; }
 
-private:
+  private:
     mpfr_t value;
 };
 
 template <typename SetExact>
-bool round_to_double(SetExact set_exact, double& out)
-{
+bool round_to_double(SetExact set_exact, double& out) {
     DoubleExponentRange range;
     Mpfr53 r;
     int ternary = set_exact(r.get());
@@ -70,57 +67,50 @@ bool round_to_double(SetExact set_exact, double& out)
 
 namespace exact {
 
-bool nearest_double(const mpz_class& z, double& out)
-{
+bool nearest_double(const mpz_class& z, double& out) {
     // Integers of up to 53 bits are doubles already.
     if (mpz_sizeinbase(z.get_mpz_t(), 2) <= 53) {
         out = z.get_d();
         return true;
     }
-    return round_to_double(
-        [&](mpfr_ptr r) { return mpfr_set_z(r, z.get_mpz_t(), MPFR_RNDN); }, out);
+    return round_to_double([&](mpfr_ptr r) { return mpfr_set_z(r, z.get_mpz_t(), MPFR_RNDN); },
+                           out);
 }
 
-bool nearest_double(const mpz_class& num, const mpz_class& den, double& out)
-{
+bool nearest_double(const mpz_class& num, const mpz_class& den, double& out) {
     assert(den != 0);
     mpq_class q(num, den);
     q.canonicalize();
-    return round_to_double(
-        [&](mpfr_ptr r) { return mpfr_set_q(r, q.get_mpq_t(), MPFR_RNDN); }, out);
+    return round_to_double([&](mpfr_ptr r) { return mpfr_set_q(r, q.get_mpq_t(), MPFR_RNDN); },
+                           out);
 }
 
 }  // namespace exact
 
-Number Number::from_whole_double(double value)
-{
+Number Number::from_whole_double(double value) {
     assert(std::isfinite(value) && std::trunc(value) == value);
     // mpz_set_d is exact for a double without fraction.
     return Number(mpz_class(value));
 }
 
-double Number::to_double() const
-{
+double Number::to_double() const {
     if (const double* d = std::get_if<double>(&value)) return *d;
     double out = 0.0;
     if (!exact::nearest_double(integer(), out)) throw Overflow();
     return out;
 }
 
-bool Number::is_zero() const noexcept
-{
+bool Number::is_zero() const noexcept {
     if (const double* d = std::get_if<double>(&value)) return *d == 0.0;
     return sgn(integer()) == 0;
 }
 
-bool Number::is_negative() const noexcept
-{
+bool Number::is_negative() const noexcept {
     if (const double* d = std::get_if<double>(&value)) return *d < 0.0;
     return sgn(integer()) < 0;
 }
 
-bool identical(const Number& a, const Number& b) noexcept
-{
+bool identical(const Number& a, const Number& b) noexcept {
     if (a.is_exact() != b.is_exact()) return false;
     if (a.is_exact()) return a.integer() == b.integer();
     const double x = a.as_stored_double();

@@ -14,7 +14,7 @@ namespace calc {
 /// The kind belongs to the value: the exact integer 6 and the double 6.0 are different
 /// values. Numbers are cheap to copy for doubles; exact integers own a GMP integer.
 class Number {
-public:
+  public:
     /// A double (the default is +0.0).
     Number(double value = 0.0) noexcept : value(value) {}  // NOLINT: implicit by design
     /// An exact integer.
@@ -47,7 +47,7 @@ public:
     /// is identical to every NaN. Meant for tests and assertions.
     friend bool identical(const Number& a, const Number& b) noexcept;
 
-private:
+  private:
     std::variant<double, mpz_class> value;
 };
 

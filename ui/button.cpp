@@ -37,8 +37,7 @@ QSize Button::sizeHint() const { return iconSize(); }
 
 QString Button::style_sheet() { return QString::fromLatin1(BUTTON_STYLE); }
 
-QImage load_button_image(const std::filesystem::path& file, double size,
-                          qreal device_pixel_ratio) {
+QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio) {
     QImageReader reader(QString::fromStdU16String(file.u16string()));
     QImage image;
     if (!reader.read(&image)) {

@@ -215,14 +215,14 @@ void App::start_loading_images() {
     const qreal density = qApp->devicePixelRatio();
     // Decoding and scaling 22 images is the largest part of start-up beyond a bare
     // window; QImage needs no GUI thread, so it overlaps with building the widgets.
-    button_images = std::async(std::launch::async, [assets = ASSETS_DIR,
-                                                    size = button_size, density] {
-        std::vector<QImage> images;
-        images.reserve(BUTTONS_CONFIG.size());
-        for (const ButtonConfig& config : BUTTONS_CONFIG)
-            images.push_back(load_button_image(assets / config.texture_file, size, density));
-        return images;
-    });
+    button_images =
+        std::async(std::launch::async, [assets = ASSETS_DIR, size = button_size, density] {
+            std::vector<QImage> images;
+            images.reserve(BUTTONS_CONFIG.size());
+            for (const ButtonConfig& config : BUTTONS_CONFIG)
+                images.push_back(load_button_image(assets / config.texture_file, size, density));
+            return images;
+        });
 }
 
 void App::bind_keys() {

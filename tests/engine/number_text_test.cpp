@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,15 +28,13 @@ constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
 constexpr double MAX = std::numeric_limits<double>::max();
 constexpr double TRUE_MIN = std::numeric_limits<double>::denorm_min();
 
-std::string repeat(std::string_view piece, int times)
-{
+std::string repeat(std::string_view piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out.append(piece);
     return out;
 }
 
-std::string power_of_two_text(unsigned long high, unsigned long low, long adjust)
-{
+std::string power_of_two_text(unsigned long high, unsigned long low, long adjust) {
     mpz_class a;
     mpz_class b;
     mpz_ui_pow_ui(a.get_mpz_t(), 2, high);
@@ -44,26 +42,22 @@ std::string power_of_two_text(unsigned long high, unsigned long low, long adjust
     return mpz_class(a - b + adjust).get_str();
 }
 
-mpz_class factorial(unsigned long n)
-{
+mpz_class factorial(unsigned long n) {
     mpz_class out;
     mpz_fac_ui(out.get_mpz_t(), n);
     return out;
 }
 
 template <typename Row>
-std::string row_name(const testing::TestParamInfo<Row>& info)
-{
+std::string row_name(const testing::TestParamInfo<Row>& info) {
     return info.param.name;
 }
 
 // Doubles compare bit for bit (the sign of zero counts), every NaN equals every NaN.
-::testing::AssertionResult same_double(double expected, double actual)
-{
+::testing::AssertionResult same_double(double expected, double actual) {
     if (identical(Number(expected), Number(actual))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected " << format_number(Number(expected)) << ", got "
-           << format_number(Number(actual));
+    return ::testing::AssertionFailure() << "expected " << format_number(Number(expected))
+                                         << ", got " << format_number(Number(actual));
 }
 
 struct ParseRow {
@@ -74,8 +68,7 @@ struct ParseRow {
 
 class ParseNumberValid : public ::testing::TestWithParam<ParseRow> {};
 
-TEST_P(ParseNumberValid, ReadsNearestDouble)
-{
+TEST_P(ParseNumberValid, ReadsNearestDouble) {
     const ParseRow& row = GetParam();
     EXPECT_TRUE(same_double(row.expected, parse_number(row.text)));
 }
@@ -106,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Just below and just above half of the smallest positive double.
         ParseRow{"BelowHalfTrueMin", "2.4703282292062327e-324", 0.0},
         ParseRow{"AboveHalfTrueMin", "2.4703282292062328e-324", TRUE_MIN},
-        ParseRow{"NegativeUnderflow", "-1e-400", -0.0}, ParseRow{"Max", "1.7976931348623157e+308", MAX},
+        ParseRow{"NegativeUnderflow", "-1e-400", -0.0},
+        ParseRow{"Max", "1.7976931348623157e+308", MAX},
         // Halfway between the largest double and 2^1024, and one below it.
         ParseRow{"OverflowHalfway", power_of_two_text(1024, 970, 0), INF},
         ParseRow{"BelowOverflowHalfway", power_of_two_text(1024, 970, -1), MAX},
@@ -116,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{"HugeNegativeExponent", "-1e-99999999999999999999", -0.0},
         ParseRow{"Inf", "inf", INF}, ParseRow{"PlusInf", "+inf", INF},
         ParseRow{"MinusInf", "-inf", -INF}, ParseRow{"Nan", "nan", NAN_VALUE},
-        ParseRow{"MinusNan", "-nan", NAN_VALUE},
-        ParseRow{"ArabicIndic", "\u0663\u0663", 33.0}, ParseRow{"Fullwidth", "\uFF11\uFF12", 12.0},
-        ParseRow{"Devanagari", "\u0969.\u096B", 3.5}, ParseRow{"Persian", "-\u06F4\u06F2", -42.0},
+        ParseRow{"MinusNan", "-nan", NAN_VALUE}, ParseRow{"ArabicIndic", "\u0663\u0663", 33.0},
+        ParseRow{"Fullwidth", "\uFF11\uFF12", 12.0}, ParseRow{"Devanagari", "\u0969.\u096B", 3.5},
+        ParseRow{"Persian", "-\u06F4\u06F2", -42.0},
         ParseRow{"MixedScripts", "1\u0663.\uFF15", 13.5},
         ParseRow{"ScriptDigitsInExponent", "2e\u0663", 2000.0}),
     row_name<ParseRow>);
@@ -130,8 +124,7 @@ struct InvalidRow {
 
 class ParseNumberInvalid : public ::testing::TestWithParam<InvalidRow> {};
 
-TEST_P(ParseNumberInvalid, ThrowsInvalidOperand)
-{
+TEST_P(ParseNumberInvalid, ThrowsInvalidOperand) {
     EXPECT_THROW(parse_number(GetParam().text), InvalidOperand);
 }
 
@@ -167,24 +160,21 @@ struct FactorialRow {
 
 class ParseFactorialText : public ::testing::TestWithParam<FactorialRow> {};
 
-TEST_P(ParseFactorialText, ReadsExactIntegerText)
-{
+TEST_P(ParseFactorialText, ReadsExactIntegerText) {
     const mpz_class z = factorial(GetParam().n);
     EXPECT_TRUE(same_double(GetParam().expected, parse_number(format_number(Number(z)))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberText, ParseFactorialText,
-    ::testing::Values(
-        // 170! is the largest factorial below the largest double (307 digits).
-        FactorialRow{"Of170", 170, 7.257415615307999e+306},
-        FactorialRow{"Of171", 171, INF}, FactorialRow{"Of999", 999, INF}),
-    row_name<FactorialRow>);
+INSTANTIATE_TEST_SUITE_P(NumberText, ParseFactorialText,
+                         ::testing::Values(
+                             // 170! is the largest factorial below the largest double (307 digits).
+                             FactorialRow{"Of170", 170, 7.257415615307999e+306},
+                             FactorialRow{"Of171", 171, INF}, FactorialRow{"Of999", 999, INF}),
+                         row_name<FactorialRow>);
 
 // Random decimal texts, digits of mixed scripts included, against the exact rational
 // rounded once by MPFR.
-TEST(NumberTextParse, MatchesExactRounding)
-{
+TEST(NumberTextParse, MatchesExactRounding) {
     static constexpr std::array<std::string_view, 3> ZERO{"0", "\uFF10", "\u0660"};
     std::mt19937_64 random(20260101);
     for (int i = 0; i < 20000; ++i) {
@@ -231,8 +221,7 @@ struct FormatRow {
 
 class FormatDouble : public ::testing::TestWithParam<FormatRow> {};
 
-TEST_P(FormatDouble, WritesShortestText)
-{
+TEST_P(FormatDouble, WritesShortestText) {
     EXPECT_EQ(GetParam().text, format_number(Number(GetParam().value)));
 }
 
@@ -251,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatRow{"TenToFifteen", 1e15, "1000000000000000.0"},
         FormatRow{"BelowTenToSixteen", 9999999999999998.0, "9999999999999998.0"},
         FormatRow{"TenToSixteen", 1e16, "1e+16"}, FormatRow{"OneAndHalfE16", 1.5e16, "1.5e+16"},
-        FormatRow{"NegativeE20", -1e20, "-1e+20"}, FormatRow{"ThreeDigitExponent", 1e-100, "1e-100"},
-        FormatRow{"TrueMin", TRUE_MIN, "5e-324"}, FormatRow{"Max", MAX, "1.7976931348623157e+308"},
+        FormatRow{"NegativeE20", -1e20, "-1e+20"},
+        FormatRow{"ThreeDigitExponent", 1e-100, "1e-100"}, FormatRow{"TrueMin", TRUE_MIN, "5e-324"},
+        FormatRow{"Max", MAX, "1.7976931348623157e+308"},
         FormatRow{"MinNormal", std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
         FormatRow{"LnTwo", std::log(2.0), "0.6931471805599453"},
         FormatRow{"LnNearOne", std::log(1.00001), "9.999950000398841e-06"},
@@ -269,20 +259,17 @@ struct ExactRow {
 
 class FormatExact : public ::testing::TestWithParam<ExactRow> {};
 
-TEST_P(FormatExact, WritesEveryDigit)
-{
+TEST_P(FormatExact, WritesEveryDigit) {
     EXPECT_EQ(GetParam().digits, format_number(Number(mpz_class(GetParam().digits, 10))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberText, FormatExact,
-    ::testing::Values(ExactRow{"Zero", "0"}, ExactRow{"Negative", "-7"},
-                      ExactRow{"Factorial5", "120"},
-                      ExactRow{"BeyondDoubleDigits", "100000000000000000000"}),
-    row_name<ExactRow>);
+INSTANTIATE_TEST_SUITE_P(NumberText, FormatExact,
+                         ::testing::Values(ExactRow{"Zero", "0"}, ExactRow{"Negative", "-7"},
+                                           ExactRow{"Factorial5", "120"},
+                                           ExactRow{"BeyondDoubleDigits", "100000000000000000000"}),
+                         row_name<ExactRow>);
 
-TEST(NumberTextFormat, LargestFactorialHasAllDigits)
-{
+TEST(NumberTextFormat, LargestFactorialHasAllDigits) {
     const std::string text = format_number(Number(factorial(999)));
     EXPECT_EQ(2565u, text.size());
     EXPECT_EQ("402387260077", text.substr(0, 12));
@@ -301,8 +288,7 @@ void PrintTo(const RoundRow& row, std::ostream* os) { *os << row.name; }
 
 class RoundResult : public ::testing::TestWithParam<RoundRow> {};
 
-TEST_P(RoundResult, RoundsAndWrites)
-{
+TEST_P(RoundResult, RoundsAndWrites) {
     const RoundRow& row = GetParam();
     const Number after = round_result(row.computed);
     EXPECT_TRUE(identical(row.after, after)) << format_number(after);
@@ -353,8 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
     row_name<RoundRow>);
 
 // The significant digits of a finite, non-zero number text, without point or exponent.
-std::string significant_digits(std::string_view text)
-{
+std::string significant_digits(std::string_view text) {
     std::string out;
     for (const char c : text.substr(0, text.find('e'))) {
         if (c >= '0' && c <= '9') out.push_back(c);
@@ -364,8 +349,7 @@ std::string significant_digits(std::string_view text)
     return out;
 }
 
-void expect_round_trip(double x)
-{
+void expect_round_trip(double x) {
     const std::string text = format_number(Number(x));
     ASSERT_TRUE(same_double(x, parse_number(text))) << text;
     if (!std::isfinite(x) || x == 0.0) return;
@@ -377,14 +361,12 @@ void expect_round_trip(double x)
         << text;
 }
 
-TEST(NumberTextRoundTrip, RandomBitPatterns)
-{
+TEST(NumberTextRoundTrip, RandomBitPatterns) {
     std::mt19937_64 random(42);
     for (int i = 0; i < 200000; ++i) expect_round_trip(std::bit_cast<double>(random()));
 }
 
-TEST(NumberTextRoundTrip, RandomMagnitudes)
-{
+TEST(NumberTextRoundTrip, RandomMagnitudes) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-330, 310);
@@ -394,11 +376,10 @@ TEST(NumberTextRoundTrip, RandomMagnitudes)
     }
 }
 
-TEST(NumberTextRoundTrip, Extremes)
-{
-    for (const double x : {0.0, -0.0, TRUE_MIN, -TRUE_MIN, MAX, -MAX, INF, -INF, NAN_VALUE,
-                           std::nextafter(1e16, 0.0), std::nextafter(1e-5, 0.0),
-                           std::nextafter(0.0001, 1.0)})
+TEST(NumberTextRoundTrip, Extremes) {
+    for (const double x :
+         {0.0, -0.0, TRUE_MIN, -TRUE_MIN, MAX, -MAX, INF, -INF, NAN_VALUE,
+          std::nextafter(1e16, 0.0), std::nextafter(1e-5, 0.0), std::nextafter(0.0001, 1.0)})
         expect_round_trip(x);
 }
 

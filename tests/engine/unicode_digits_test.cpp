@@ -10,8 +10,7 @@ namespace calc {
 namespace {
 
 template <typename Row>
-std::string row_name(const testing::TestParamInfo<Row>& info)
-{
+std::string row_name(const testing::TestParamInfo<Row>& info) {
     return info.param.name;
 }
 
@@ -23,31 +22,38 @@ struct CountRow {
 
 class CodePointCount : public ::testing::TestWithParam<CountRow> {};
 
-TEST_P(CodePointCount, CountsCodePointsNotBytes)
-{
+TEST_P(CodePointCount, CountsCodePointsNotBytes) {
     EXPECT_EQ(GetParam().code_points, code_point_count(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UnicodeDigits, CodePointCount,
-    ::testing::Values(
-        CountRow{"Empty", "", 0}, CountRow{"Ascii", "sqrt", 4},
-        CountRow{"Superscripts", "\u00B2\u00B7\u2075", 3}, CountRow{"Radical", "\u221A2", 2},
-        CountRow{"FourByte", "\U0001D7D8", 1},
-        // Every byte that starts no valid sequence counts as one code point.
-        CountRow{"InvalidBytes", "\xFF\xFE", 2}, CountRow{"Truncated", "1\xE2\x82", 3},
-        CountRow{"LoneContinuation", "\x80" "a", 2}, CountRow{"Overlong", "\xC0\x80", 2},
-        CountRow{"Surrogate", "\xED\xA0\x80", 3}, CountRow{"BeyondUnicode", "\xF4\x90\x80\x80", 4}),
+    ::testing::Values(CountRow{"Empty", "", 0}, CountRow{"Ascii", "sqrt", 4},
+                      CountRow{"Superscripts", "\u00B2\u00B7\u2075", 3},
+                      CountRow{"Radical", "\u221A2", 2}, CountRow{"FourByte", "\U0001D7D8", 1},
+                      // Every byte that starts no valid sequence counts as one code point.
+                      CountRow{"InvalidBytes", "\xFF\xFE", 2},
+                      CountRow{"Truncated", "1\xE2\x82", 3},
+                      CountRow{"LoneContinuation",
+                               "\x80"
+                               "a",
+                               2},
+                      CountRow{"Overlong", "\xC0\x80", 2}, CountRow{"Surrogate", "\xED\xA0\x80", 3},
+                      CountRow{"BeyondUnicode", "\xF4\x90\x80\x80", 4}),
     row_name<CountRow>);
 
-TEST(UnicodeDigitsDecode, InvalidByteConsumesOneByte)
-{
+TEST(UnicodeDigitsDecode, InvalidByteConsumesOneByte) {
     std::string_view text = "\xE2\x82\xB2";  // U+20B2 is valid
     EXPECT_EQ(U'\u20B2', next_code_point(text));
     EXPECT_TRUE(text.empty());
-    text = "\xE2\x82" "5";
+    text =
+        "\xE2\x82"
+        "5";
     EXPECT_EQ(static_cast<char32_t>(-1), next_code_point(text));
-    EXPECT_EQ("\x82" "5", text);
+    EXPECT_EQ(
+        "\x82"
+        "5",
+        text);
 }
 
 struct TailRow {
@@ -59,8 +65,7 @@ struct TailRow {
 
 class TailBytes : public ::testing::TestWithParam<TailRow> {};
 
-TEST_P(TailBytes, MeasuresLastCodePoints)
-{
+TEST_P(TailBytes, MeasuresLastCodePoints) {
     EXPECT_EQ(GetParam().bytes, tail_bytes(GetParam().text, GetParam().count));
 }
 
@@ -83,8 +88,7 @@ struct DigitRow {
 
 class DigitRules : public ::testing::TestWithParam<DigitRow> {};
 
-TEST_P(DigitRules, ClassifiesDigits)
-{
+TEST_P(DigitRules, ClassifiesDigits) {
     const DigitRow& row = GetParam();
     EXPECT_EQ(row.is_digit_text, is_digit_text(row.text));
     if (row.text.empty()) return;
@@ -104,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
         DigitRow{"Subscript", "\u2081", true, -1},
         DigitRow{"MixedWithSuperscript", "1\u00B2", true, 1},
         // Numeric type Numeric: neither.
-        DigitRow{"VulgarFraction", "\u00BD", false, -1}, DigitRow{"RomanNumeral", "\u2160", false, -1},
-        DigitRow{"Letter", "a", false, -1}, DigitRow{"Point", ".", false, -1},
-        DigitRow{"DigitThenLetter", "1a", false, 1}, DigitRow{"InvalidByte", "\xFF", false, -1},
+        DigitRow{"VulgarFraction", "\u00BD", false, -1},
+        DigitRow{"RomanNumeral", "\u2160", false, -1}, DigitRow{"Letter", "a", false, -1},
+        DigitRow{"Point", ".", false, -1}, DigitRow{"DigitThenLetter", "1a", false, 1},
+        DigitRow{"InvalidByte", "\xFF", false, -1},
         DigitRow{"DigitThenInvalid", "1\xC3", false, 1}),
     row_name<DigitRow>);
 
-TEST(UnicodeDigitsValue, OutOfRangeCodePointsAreNoDigits)
-{
+TEST(UnicodeDigitsValue, OutOfRangeCodePointsAreNoDigits) {
     EXPECT_EQ(-1, decimal_digit_value(static_cast<char32_t>(-1)));
     EXPECT_EQ(-1, decimal_digit_value(0x110000));
 }
