@@ -14,6 +14,8 @@
 #include <limits>
 #include <system_error>
 #include <vector>
+
+#include "engine/unicode_digits.h"
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -104,32 +106,8 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_utf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char lead = *p++;
-        if (lead < 0x80) continue;
-        int tail = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            tail = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            tail = 2;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            tail = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < tail || *p < low || *p > high) return false;
-        ++p;
-        for (int i = 1; i < tail; ++i, ++p) {
-            if (*p < 0x80 || *p > 0xBF) return false;
-        }
+    while (!text.empty()) {
+        if (next_code_point(text) == static_cast<char32_t>(-1)) return false;
     }
     return true;
 }
