@@ -60,14 +60,6 @@ QPalette dark_palette() {
     return palette;
 }
 
-// The number of grid rows or columns that the button table spans.
-constexpr int grid_extent(int ButtonConfig::*cell) {
-    int extent = 0;
-    for (const ButtonConfig& config : App::BUTTONS_CONFIG)
-        extent = std::max(extent, config.*cell + 1);
-    return extent;
-}
-
 // A frame with no fill of its own: the window's background shows through.
 QFrame* transparent_frame(const char* name, QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -186,10 +178,8 @@ void App::create_buttons() {
     auto* grid = new QGridLayout(button_frame);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    const int rows = grid_extent(&ButtonConfig::row);
-    const int cols = grid_extent(&ButtonConfig::col);
-    for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
-    for (int c = 0; c < cols; ++c) grid->setColumnStretch(c, 1);
+    for (int r = 0; r < GRID_ROWS; ++r) grid->setRowStretch(r, 1);
+    for (int c = 0; c < GRID_COLS; ++c) grid->setColumnStretch(c, 1);
 
     button_frame->setStyleSheet(Button::style_sheet());
 

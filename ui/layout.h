@@ -3,15 +3,14 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
+#include "ui/buttons_config.h"
 
 class QFrame;
 class QImage;
@@ -20,20 +19,6 @@ class QLineEdit;
 namespace calc {
 
 class Tooltip;
-
-/// One button of the grid.
-struct ButtonConfig {
-    /// The identifier a click hands to the engine.
-    std::string_view text;
-    /// Grid row, counted from 0.
-    int row;
-    /// Grid column, counted from 0.
-    int col;
-    /// The image file's name in the assets directory.
-    std::string_view texture_file;
-    /// The help text of the button's tooltip, also its accessible name.
-    std::string_view tooltip_text;
-};
 
 /// The calculator's main window: a read-only display line above a grid of 22 image
 /// buttons, in a fixed-size dark window whose width comes from the settings file.
@@ -54,32 +39,8 @@ class App : public QMainWindow {
     /// Window height divided by window width.
     static constexpr double ASPECT_RATIO = 1.7;
 
-    /// The buttons in creation order; the grid's size follows from the largest row and
-    /// column. Cells (0, 0) and (0, 1) stay empty.
-    static constexpr std::array<ButtonConfig, 22> BUTTONS_CONFIG{{
-        {"AC", 0, 2, "button_ac.png", "Clear everything"},
-        {"DEL", 0, 3, "button_del.png", "Delete last digit"},
-        {"ln", 1, 0, "button_ln.png", "Calculate natural logarithm"},
-        {"^", 1, 1, "button_pow.png", "Calculate power of number"},
-        {"sqrt", 1, 2, "button_root.png", "Calculate root of number"},
-        {"x!", 1, 3, "button_fact.png", "Calculate factorial"},
-        {"7", 2, 0, "button_7.png", "Number 7"},
-        {"8", 2, 1, "button_8.png", "Number 8"},
-        {"9", 2, 2, "button_9.png", "Number 9"},
-        {"÷", 2, 3, "button_div.png", "Divide number"},
-        {"4", 3, 0, "button_4.png", "Number 4"},
-        {"5", 3, 1, "button_5.png", "Number 5"},
-        {"6", 3, 2, "button_6.png", "Number 6"},
-        {"x", 3, 3, "button_mul.png", "Multiply numbers"},
-        {"1", 4, 0, "button_1.png", "Number 1"},
-        {"2", 4, 1, "button_2.png", "Number 2"},
-        {"3", 4, 2, "button_3.png", "Number 3"},
-        {"-", 4, 3, "button_sub.png", "Subtract numbers"},
-        {"0", 5, 0, "button_0.png", "Number 0"},
-        {".", 5, 1, "button_dot.png", "Decimal point"},
-        {"=", 5, 2, "button_eq.png", "Calculate result"},
-        {"+", 5, 3, "button_add.png", "Add numbers"},
-    }};
+    /// The buttons in creation order (see buttons_config.h).
+    static constexpr const auto& BUTTONS_CONFIG = calc::BUTTONS_CONFIG;
 
     /// Builds the window for the program's own directory (where the running executable
     /// lies); the window is not shown yet.
