@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Draws the 22 button images of the calculator into one folder.
+// Draws the image of every button in BUTTONS_CONFIG into one folder, each under
+// its texture_file name.
 //
 //   draw-buttons [--sheet SHEET.png] [OUTPUT_DIR]
 //
 // OUTPUT_DIR defaults to the source tree's assets/. With --sheet the program
-// also writes a contact sheet (every image on the window's dark background at
-// 72 px and at 180 px) for a visual check; the sheet never goes into assets/.
+// also writes a contact sheet (the grid on the window's dark background at
+// 72 px and at 180 px per key) for a visual check; the sheet never goes into
+// assets/.
 
 #include <QtCore/QDir>
 #include <QtCore/QList>
@@ -25,6 +27,9 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <string_view>
+
+#include "ui/buttons_config.h"
 
 #ifndef CALC_ASSETS_DIR
 #define CALC_ASSETS_DIR "assets"
@@ -53,10 +58,14 @@ struct KeyColours {
     QRgb glyph;
 };
 
+// Every glyph has at least 3:1 contrast (WCAG 2.1 relative luminance) against
+// its face, as graphics need (issue 8). The operators' orange is deep enough
+// for white glyphs, which keeps them in one family with the equals and clear
+// keys; tests/ui/artwork_test.cpp measures the ratios from the PNGs.
 constexpr std::array<KeyColours, 5> KEY_COLOURS{{
     {Role::Digit, 0xff424242, 0xfff4f4f4},
     {Role::Function, 0xff5a5a5a, 0xffffc166},
-    {Role::Operator, 0xfff59a1e, 0xffffffff},
+    {Role::Operator, 0xffd66b00, 0xffffffff},
     {Role::Equals, 0xff3382e0, 0xffffffff},
     {Role::Clear, 0xffcf463e, 0xffffffff},
 }};
@@ -97,36 +106,39 @@ QPainterPath line(QPointF from, QPointF to) {
     return path;
 }
 
-// Every shape is drawn around the origin at its final pixel size; draw_key
-// centres it on the face by its bounding box.
-using Shape = QPainterPath (*)(const char* label);
-
-QPainterPath digit_shape(const char* label) {
-    return text_path(QString::fromUtf8(label), DIGIT_PX);
+QString to_qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPainterPath word_shape(const char* label) { return text_path(QString::fromUtf8(label), WORD_PX); }
+// Every shape is drawn around the origin at its final pixel size; draw_key
+// centres it on the face by its bounding box. Shapes that spell a word take
+// it from the button's identifier, which is what the key shows.
+using Shape = QPainterPath (*)(std::string_view text);
+
+QPainterPath digit_shape(std::string_view text) { return text_path(to_qstring(text), DIGIT_PX); }
+
+QPainterPath word_shape(std::string_view text) { return text_path(to_qstring(text), WORD_PX); }
 
 // The fonts' operator glyphs differ in weight and height from family to
 // family; drawn with strokes, the four operators share one size and weight.
 constexpr double OP_HALF = 34.0;
 
-QPainterPath plus_shape(const char*) {
+QPainterPath plus_shape(std::string_view) {
     QPainterPath path = line({-OP_HALF, 0}, {OP_HALF, 0});
     path.addPath(line({0, -OP_HALF}, {0, OP_HALF}));
     return stroked(path);
 }
 
-QPainterPath minus_shape(const char*) { return stroked(line({-OP_HALF, 0}, {OP_HALF, 0})); }
+QPainterPath minus_shape(std::string_view) { return stroked(line({-OP_HALF, 0}, {OP_HALF, 0})); }
 
-QPainterPath times_shape(const char*) {
+QPainterPath times_shape(std::string_view) {
     constexpr double arm = OP_HALF * 0.78;
     QPainterPath path = line({-arm, -arm}, {arm, arm});
     path.addPath(line({-arm, arm}, {arm, -arm}));
     return stroked(path);
 }
 
-QPainterPath divide_shape(const char*) {
+QPainterPath divide_shape(std::string_view) {
     QPainterPath path = stroked(line({-OP_HALF, 0}, {OP_HALF, 0}));
     constexpr double dot = STROKE * 0.68;
     path.addEllipse(QPointF(0, -OP_HALF * 0.82), dot, dot);
@@ -134,21 +146,21 @@ QPainterPath divide_shape(const char*) {
     return path;
 }
 
-QPainterPath equals_shape(const char*) {
+QPainterPath equals_shape(std::string_view) {
     constexpr double gap = OP_HALF * 0.42;
     QPainterPath path = line({-OP_HALF, -gap}, {OP_HALF, -gap});
     path.addPath(line({-OP_HALF, gap}, {OP_HALF, gap}));
     return stroked(path);
 }
 
-QPainterPath dot_shape(const char*) {
+QPainterPath dot_shape(std::string_view) {
     QPainterPath path;
     path.addEllipse(QPointF(0, 0), STROKE * 1.1, STROKE * 1.1);
     return path;
 }
 
 // x with a raised, smaller y: the power key.
-QPainterPath power_shape(const char*) {
+QPainterPath power_shape(std::string_view) {
     QPainterPath path = text_path(QStringLiteral("x"), WORD_PX);
     const double x_width = path.boundingRect().right();
     path.addPath(text_path(QStringLiteral("y"), WORD_PX * 0.62, {x_width + 4.0, -WORD_PX * 0.50}));
@@ -158,7 +170,7 @@ QPainterPath power_shape(const char*) {
 // A radical with a small degree y over its hook and x under its bar: the
 // root of x to the degree y. The radical is a stroke, crisper than any
 // font's U+221A at small sizes.
-QPainterPath root_shape(const char*) {
+QPainterPath root_shape(std::string_view) {
     QPainterPath radical({0, 58});
     radical.lineTo(20, 48);
     radical.lineTo(46, 104);
@@ -173,7 +185,7 @@ QPainterPath root_shape(const char*) {
 
 // A key-shaped arrow pointing left with a cross inside, the usual symbol for
 // deleting the character before the cursor.
-QPainterPath backspace_shape(const char*) {
+QPainterPath backspace_shape(std::string_view) {
     constexpr double half_h = 38.0;
     QPainterPath outline({-66, 0});
     outline.lineTo(-30, -half_h);
@@ -190,37 +202,63 @@ QPainterPath backspace_shape(const char*) {
     return path;
 }
 
+/// The artwork of one button: its colours and the shape of its glyph.
 struct ButtonArt {
-    const char* file;
-    const char* label;
+    std::string_view text;
     Role role;
     Shape shape;
 };
 
-constexpr std::array<ButtonArt, 22> BUTTON_ART{{
-    {"button_ac.png", "AC", Role::Clear, word_shape},
-    {"button_del.png", "DEL", Role::Clear, backspace_shape},
-    {"button_ln.png", "ln", Role::Function, word_shape},
-    {"button_pow.png", "xʸ", Role::Function, power_shape},
-    {"button_root.png", "ʸ√x", Role::Function, root_shape},
-    {"button_fact.png", "x!", Role::Function, word_shape},
-    {"button_7.png", "7", Role::Digit, digit_shape},
-    {"button_8.png", "8", Role::Digit, digit_shape},
-    {"button_9.png", "9", Role::Digit, digit_shape},
-    {"button_div.png", "÷", Role::Operator, divide_shape},
-    {"button_4.png", "4", Role::Digit, digit_shape},
-    {"button_5.png", "5", Role::Digit, digit_shape},
-    {"button_6.png", "6", Role::Digit, digit_shape},
-    {"button_mul.png", "×", Role::Operator, times_shape},
-    {"button_1.png", "1", Role::Digit, digit_shape},
-    {"button_2.png", "2", Role::Digit, digit_shape},
-    {"button_3.png", "3", Role::Digit, digit_shape},
-    {"button_sub.png", "−", Role::Operator, minus_shape},
-    {"button_0.png", "0", Role::Digit, digit_shape},
-    {"button_dot.png", ".", Role::Digit, dot_shape},
-    {"button_eq.png", "=", Role::Equals, equals_shape},
-    {"button_add.png", "+", Role::Operator, plus_shape},
-}};
+// Keyed by button identifier; file names, cells and the number of keys come
+// from BUTTONS_CONFIG.
+constexpr auto BUTTON_ART = std::to_array<ButtonArt>({
+    {identifier(Command::Clear), Role::Clear, word_shape},
+    {identifier(Command::Delete), Role::Clear, backspace_shape},
+    {identifier(Command::Ln), Role::Function, word_shape},
+    {identifier(Command::Power), Role::Function, power_shape},
+    {identifier(Command::Root), Role::Function, root_shape},
+    {identifier(Command::Factorial), Role::Function, word_shape},
+    {identifier(Command::Divide), Role::Operator, divide_shape},
+    {identifier(Command::Multiply), Role::Operator, times_shape},
+    {identifier(Command::Subtract), Role::Operator, minus_shape},
+    {identifier(Command::Add), Role::Operator, plus_shape},
+    {identifier(Command::Equals), Role::Equals, equals_shape},
+    {"0", Role::Digit, digit_shape},
+    {"1", Role::Digit, digit_shape},
+    {"2", Role::Digit, digit_shape},
+    {"3", Role::Digit, digit_shape},
+    {"4", Role::Digit, digit_shape},
+    {"5", Role::Digit, digit_shape},
+    {"6", Role::Digit, digit_shape},
+    {"7", Role::Digit, digit_shape},
+    {"8", Role::Digit, digit_shape},
+    {"9", Role::Digit, digit_shape},
+    {".", Role::Digit, dot_shape},
+});
+
+constexpr const ButtonArt* find_art(std::string_view text) {
+    for (const ButtonArt& art : BUTTON_ART) {
+        if (art.text == text) return &art;
+    }
+    return nullptr;
+}
+
+constexpr bool every_button_has_art() {
+    return std::ranges::all_of(BUTTONS_CONFIG, [](const ButtonConfig& config) {
+        return find_art(config.text) != nullptr;
+    });
+}
+
+constexpr bool every_art_has_one_button() {
+    return std::ranges::all_of(BUTTON_ART, [](const ButtonArt& art) {
+        return std::ranges::count(BUTTONS_CONFIG, art.text, &ButtonConfig::text) == 1;
+    });
+}
+
+static_assert(every_button_has_art(),
+              "a button of BUTTONS_CONFIG has no row in BUTTON_ART: add its role and shape");
+static_assert(every_art_has_one_button(),
+              "a row of BUTTON_ART names no button of BUTTONS_CONFIG, or is there twice");
 
 const KeyColours& colours_for(Role role) {
     for (const KeyColours& colours : KEY_COLOURS) {
@@ -265,7 +303,7 @@ QImage draw_key(const ButtonArt& art) {
                       IMAGE_SIZE - 2 * FACE_MARGIN);
     QPainterPath face_path;
     face_path.addRoundedRect(face, FACE_RADIUS, FACE_RADIUS);
-    QPainterPath glyph = art.shape(art.label);
+    QPainterPath glyph = art.shape(art.text);
     // Glyph outlines and stroked outlines overlap where they are combined;
     // winding fill keeps the overlaps solid and the counters of 0, 6, 8, 9 open.
     glyph.setFillRule(Qt::WindingFill);
@@ -299,18 +337,16 @@ QImage draw_key(const ButtonArt& art) {
     return image;
 }
 
-// Lays the keys out as the window does (6 rows, 4 columns, the first two
-// cells of the top row empty) on the window's background, once per size.
-QImage contact_sheet(std::span<const QImage> keys) {
+// Lays the keys out in their cells as the window does, on the window's
+// background, once per size; keys[i] belongs to BUTTONS_CONFIG[i].
+QImage contact_sheet(std::span<const QImage, BUTTONS_CONFIG.size()> keys) {
     constexpr std::array<int, 2> sizes{72, 180};
-    constexpr int columns = 4;
-    constexpr int rows = 6;
     constexpr int pad = 16;
     int width = pad;
     for (const int size : sizes) {
-        width += columns * size + pad;
+        width += GRID_COLS * size + pad;
     }
-    const int height = rows * sizes.back() + 2 * pad;
+    const int height = GRID_ROWS * sizes.back() + 2 * pad;
     QImage sheet(width, height, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(0x2d, 0x2d, 0x30));
     QPainter painter(&sheet);
@@ -318,16 +354,15 @@ QImage contact_sheet(std::span<const QImage> keys) {
     int left = pad;
     for (const int size : sizes) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            const std::size_t cell = i + 2;  // skip the two empty cells
-            const int x = left + static_cast<int>(cell % columns) * size;
-            const int y = pad + static_cast<int>(cell / columns) * size;
+            const int x = left + BUTTONS_CONFIG[i].col * size;
+            const int y = pad + BUTTONS_CONFIG[i].row * size;
             // Scaling a palette image directly yields a dithered palette image;
             // converted first, it is filtered like any other.
             const QImage key = keys[i].convertToFormat(QImage::Format_ARGB32_Premultiplied);
             painter.drawImage(QPoint(x, y), key.scaled(size, size, Qt::KeepAspectRatio,
                                                        Qt::SmoothTransformation));
         }
-        left += columns * size + pad;
+        left += GRID_COLS * size + pad;
     }
     return sheet;
 }
@@ -350,11 +385,12 @@ int run(const QStringList& args) {
         return 1;
     }
 
-    std::array<QImage, BUTTON_ART.size()> keys;
-    for (std::size_t i = 0; i < BUTTON_ART.size(); ++i) {
-        const QString path = QDir(out_dir).filePath(QString::fromLatin1(BUTTON_ART[i].file));
+    std::array<QImage, BUTTONS_CONFIG.size()> keys;
+    for (std::size_t i = 0; i < BUTTONS_CONFIG.size(); ++i) {
+        const ButtonConfig& config = BUTTONS_CONFIG[i];
+        const QString path = QDir(out_dir).filePath(to_qstring(config.texture_file));
         // The sheet shows the files as written, read back as the window reads them.
-        if (!draw_key(BUTTON_ART[i]).save(path, "PNG") || !keys[i].load(path)) {
+        if (!draw_key(*find_art(config.text)).save(path, "PNG") || !keys[i].load(path)) {
             std::fprintf(stderr, "draw-buttons: cannot write %s\n", qPrintable(path));
             return 1;
         }
