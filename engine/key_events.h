@@ -8,8 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commands.h"
+#include "engine/entry.h"
+#include "engine/evaluator.h"
 #include "engine/key_event.h"
+#include "engine/messages.h"
 #include "engine/observable_text.h"
+#include "engine/operators.h"
 #include "math/number.h"
 
 namespace calc {
@@ -18,7 +23,9 @@ namespace calc {
 /// the display text and evaluates the expression.
 ///
 /// The engine is the only writer of the display variable and never reads it back. No
-/// failure leaves a command: each shows its message through `error`.
+/// failure leaves a command: each shows its message through `error`. The work is done by
+/// the entry (entry.h), the display renderer (display_renderer.h) and the evaluator
+/// (evaluator.h); this class holds the commands that tie them to the display.
 class ButtonPress {
   public:
     /// The entry as it stands, for inspection.
@@ -26,12 +33,6 @@ class ButtonPress {
         std::string current;
         std::vector<std::string> tokens;
         std::optional<std::string> pending_prefix;
-    };
-
-    /// The two lists that evaluation works on.
-    struct ParsedTokens {
-        std::vector<Number> numbers;
-        std::vector<std::string> operators;
     };
 
     /// Creates an engine with an empty entry; writes nothing to the display.
@@ -49,7 +50,7 @@ class ButtonPress {
     /// Empties the entry and blanks the display.
     void clear();
     /// Empties the entry and shows a message.
-    void error(std::string_view message = "Syntax Error");
+    void error(std::string_view message = SYNTAX_ERROR);
     /// The DEL command ("delete" is a C++ keyword, hence the trailing underscore): removes
     /// the last character of the number being typed, else a pending prefix, else the last
     /// token; then redraws.
@@ -69,6 +70,7 @@ class ButtonPress {
     bool resolve_prefix();
     /// Commits the number being typed with a binary operator ("+", "-", "x", "÷", "^",
     /// "sqrt"); a "-" on an empty number starts a negative number.
+    /// @pre `op` is the text of one of the six binary operators.
     void store_operator(std::string_view op);
     /// Commits the number being typed with the postfix factorial "!".
     void factorial();
@@ -79,17 +81,6 @@ class ButtonPress {
 
     /// Evaluates the entry and shows the result, which becomes the number being typed.
     void equals();
-    /// Splits the tokens into numbers and operators.
-    /// @throws InvalidOperand when a number token cannot be read.
-    ParsedTokens parse_tokens() const;
-    /// Applies "^", "sqrt", "x", "÷" and "!" left to right, in place.
-    /// @return false when it has shown a message.
-    bool evaluate_high_priority_operations(std::vector<Number>& numbers,
-                                           std::vector<std::string>& operators);
-    /// Applies "+" and "-" left to right; changes neither list.
-    /// @throws Overflow when an exact integer without nearest double meets a double.
-    Number evaluate_low_priority_operations(const std::vector<Number>& numbers,
-                                            const std::vector<std::string>& operators) const;
 
     // Command dispatch.
 
@@ -99,13 +90,29 @@ class ButtonPress {
     void on_key(const KeyEvent& event);
 
     /// The entry as it stands.
-    State state() const { return {current, tokens, pending_prefix}; }
+    State state() const { return {entry.current(), entry.tokens(), entry.pending_prefix()}; }
 
   private:
+    /// Runs one command.
+    void run(Command command);
+    /// `store_operator` for one of the six binary operators.
+    void store(Operator op);
+    /// Shows the message of a failure and empties the entry.
+    void fail(Failure failure) { error(message(failure)); }
+    /// Splits the tokens into numbers and operators.
+    /// @throws InvalidOperand when a number token cannot be read.
+    ParsedTokens parse_tokens() const;
+    /// Applies "^", "sqrt", "x", "÷" and "!" left to right, in place.
+    /// @return false when it has shown a message.
+    bool evaluate_high_priority_operations(std::vector<Number>& numbers,
+                                           std::vector<Operator>& operators);
+    /// Applies "+" and "-" left to right; changes neither list.
+    /// @throws Overflow when an exact integer without nearest double meets a double.
+    Number evaluate_low_priority_operations(const std::vector<Number>& numbers,
+                                            const std::vector<Operator>& operators) const;
+
     ObservableText& display_var;
-    std::string current;
-    std::vector<std::string> tokens;
-    std::optional<std::string> pending_prefix;
+    Entry entry;
     const std::map<std::string, std::string, std::less<>> key_map;
 };
 

@@ -234,14 +234,7 @@ double parse_number(std::string_view text) {
 }
 
 std::string format_number(const Number& value) {
-    if (value.is_exact()) {
-        // Written in place: one allocation, however many digits.
-        const mpz_srcptr z = value.integer().get_mpz_t();
-        std::string out(mpz_sizeinbase(z, 10) + 2, '\0');
-        mpz_get_str(out.data(), 10, z);
-        out.resize(std::char_traits<char>::length(out.data()));
-        return out;
-    }
+    if (value.is_exact()) return value.exact_text();
     return format_double(value.as_stored_double());
 }
 

@@ -4,13 +4,17 @@
 // Arbitrary bytes as a sequence of buttons and key presses. After every input nothing has
 // escaped, the display is a message over an empty entry or the rendering of the entry,
 // no token is empty, and the entry stays proportional to what was typed.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/key_events.h"
+#include "engine/messages.h"
+#include "ui/buttons_config.h"
 
 namespace {
 
@@ -24,30 +28,9 @@ struct Input {
     std::string_view second;  // typed text of a key
 };
 
-// Every button identifier, odd identifiers, and keys of several kinds and scripts.
-constexpr std::array<Input, 64> VOCABULARY{{
-    {false, "AC", ""},
-    {false, "DEL", ""},
-    {false, "ln", ""},
-    {false, "^", ""},
-    {false, "sqrt", ""},
-    {false, "x!", ""},
-    {false, "÷", ""},
-    {false, "x", ""},
-    {false, "-", ""},
-    {false, "+", ""},
-    {false, "=", ""},
-    {false, ".", ""},
-    {false, "0", ""},
-    {false, "1", ""},
-    {false, "2", ""},
-    {false, "3", ""},
-    {false, "4", ""},
-    {false, "5", ""},
-    {false, "6", ""},
-    {false, "7", ""},
-    {false, "8", ""},
-    {false, "9", ""},
+// Odd identifiers, and keys of several kinds and scripts; every button of the window
+// comes first, from the button table.
+constexpr std::array<Input, 42> EXTRA_INPUTS{{
     {false, "", ""},
     {false, "ac", ""},
     {false, "e", ""},
@@ -92,13 +75,19 @@ constexpr std::array<Input, 64> VOCABULARY{{
     {true, "Return", ""},
 }};
 
-constexpr std::string_view MESSAGES[] = {"Syntax Error", "Cannot divide by zero",
-                                         "Result is too high"};
+const std::vector<Input>& vocabulary() {
+    static const std::vector<Input> inputs = [] {
+        std::vector<Input> all;
+        for (const calc::ButtonConfig& button : calc::BUTTONS_CONFIG)
+            all.push_back({false, button.text, ""});
+        all.insert(all.end(), EXTRA_INPUTS.begin(), EXTRA_INPUTS.end());
+        return all;
+    }();
+    return inputs;
+}
 
 bool is_message(const std::string& text) {
-    for (auto message : MESSAGES)
-        if (text == message) return true;
-    return false;
+    return std::ranges::find(calc::MESSAGES, text) != calc::MESSAGES.end();
 }
 
 std::size_t entry_size(const calc::ButtonPress::State& state) {
@@ -139,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.on_button(raw);
             budget += raw.size();
         } else {
-            const Input& input = VOCABULARY[byte % VOCABULARY.size()];
+            const Input& input = vocabulary()[byte % vocabulary().size()];
             if (input.is_key)
                 engine.on_key({std::string(input.first), std::string(input.second)});
             else

@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "math/math_lib.h"
 
-#include <gmp.h>
-#include <mpfr.h>
-
 #include <cmath>
 #include <utility>
+
+#include "math/exact_integer.h"
 
 namespace calc {
 namespace {
@@ -15,6 +14,9 @@ constexpr unsigned long MAX_FACTORIAL = 999;
 constexpr double PI = 3.141592653589793;
 // Every magnitude of 2^1024 or more lies beyond the double range.
 constexpr unsigned long DOUBLE_RANGE_BITS = 1024;
+
+const mpz_class& integer(const Number& n) { return NumberAccess::integer(n); }
+Number exact_number(mpz_class z) { return NumberAccess::make(std::move(z)); }
 
 bool is_integer(double y) { return std::isfinite(y) && std::trunc(y) == y; }
 
@@ -55,7 +57,7 @@ Number exact_power(const mpz_class& a, const mpz_class& n) {
     mpz_pow_ui(result.get_mpz_t(), a.get_mpz_t(), n.get_ui());
     double unused = 0.0;
     if (!exact::nearest_double(result, unused)) throw Overflow();
-    return Number(std::move(result));
+    return exact_number(std::move(result));
 }
 
 // The modulus of the principal complex power (-|a|)^e, in this order and with these
@@ -73,38 +75,33 @@ double complex_power_modulus(double magnitude, double e) {
 }
 
 // ln of an exact integer beyond the double range: a = m * 2^k with m rounded once to 53
-// bits. MPFR's default exponent range holds every integer we meet, and mpfr_get_d_2exp
-// returns m = 0.5 with k + 1 should the rounding reach 1 (mpz_get_d_2exp would truncate).
+// bits, and log(m) + (log(2) * k) with the product rounded before the sum.
 double ln_of_large(const mpz_class& a) {
-    mpfr_t x;
-    mpfr_init2(x, 53);
-    mpfr_set_z(x, a.get_mpz_t(), MPFR_RNDN);
     long k = 0;
-    const double m = mpfr_get_d_2exp(&k, x, MPFR_RNDN);
-    mpfr_clear(x);
+    const double m = exact::split_binary(a, k);
     return std::log(m) + (std::log(2.0) * static_cast<double>(k));
 }
 
 Number factorial_of(unsigned long n) {
     mpz_class result;
     mpz_fac_ui(result.get_mpz_t(), n);
-    return Number(std::move(result));
+    return NumberAccess::make(std::move(result));
 }
 
 }  // namespace
 
 Number MathLib::add(const Number& a, const Number& b) {
-    if (a.is_exact() && b.is_exact()) return Number(mpz_class(a.integer() + b.integer()));
+    if (a.is_exact() && b.is_exact()) return exact_number(integer(a) + integer(b));
     return a.to_double() + b.to_double();
 }
 
 Number MathLib::sub(const Number& a, const Number& b) {
-    if (a.is_exact() && b.is_exact()) return Number(mpz_class(a.integer() - b.integer()));
+    if (a.is_exact() && b.is_exact()) return exact_number(integer(a) - integer(b));
     return a.to_double() - b.to_double();
 }
 
 Number MathLib::mul(const Number& a, const Number& b) {
-    if (a.is_exact() && b.is_exact()) return Number(mpz_class(a.integer() * b.integer()));
+    if (a.is_exact() && b.is_exact()) return exact_number(integer(a) * integer(b));
     return a.to_double() * b.to_double();
 }
 
@@ -114,7 +111,7 @@ Number MathLib::div(const Number& a, const Number& b) {
         // One rounding of the exact quotient: 999! / 998! is 999.0 although neither
         // operand has a nearest double.
         double quotient = 0.0;
-        if (!exact::nearest_double(a.integer(), b.integer(), quotient)) throw Overflow();
+        if (!exact::nearest_double(integer(a), integer(b), quotient)) throw Overflow();
         return quotient;
     }
     return a.to_double() / b.to_double();
@@ -132,8 +129,8 @@ Number MathLib::power(const Number& a, const Number& n) {
         // base gives -inf or -0.0 and passes.
         return -real_power(std::fabs(a.to_double()), n.as_stored_double());
     }
-    if (a.is_exact() && n.is_exact() && sgn(n.integer()) >= 0) {
-        return exact_power(a.integer(), n.integer());
+    if (a.is_exact() && n.is_exact() && sgn(integer(n)) >= 0) {
+        return exact_power(integer(a), integer(n));
     }
     const double result = real_power(a.to_double(), n.to_double());
     if (std::isinf(result)) throw Overflow();
@@ -142,7 +139,7 @@ Number MathLib::power(const Number& a, const Number& n) {
 
 Number MathLib::root(const Number& a, const Number& n) {
     if (n.is_zero()) throw InvalidOperand();
-    const bool even_degree = n.is_exact() ? mpz_even_p(n.integer().get_mpz_t()) != 0
+    const bool even_degree = n.is_exact() ? mpz_even_p(integer(n).get_mpz_t()) != 0
                                           : is_even_degree(n.as_stored_double());
     if (even_degree && a.is_negative()) throw InvalidOperand();
 
@@ -150,7 +147,7 @@ Number MathLib::root(const Number& a, const Number& n) {
     if (n.is_exact()) {
         // The exact reciprocal has magnitude at most 1, so it always has a nearest double
         // (subnormal or zero for a degree beyond the double range).
-        exact::nearest_double(mpz_class(1), n.integer(), e);
+        exact::nearest_double(mpz_class(1), integer(n), e);
     } else {
         e = 1.0 / n.as_stored_double();
     }
@@ -167,7 +164,7 @@ Number MathLib::root(const Number& a, const Number& n) {
 
 Number MathLib::factorial(const Number& n) {
     if (n.is_exact()) {
-        const mpz_class& value = n.integer();
+        const mpz_class& value = integer(n);
         if (value > MAX_FACTORIAL) throw Overflow();
         if (sgn(value) < 0) throw InvalidOperand();
         return factorial_of(value.get_ui());
@@ -183,8 +180,8 @@ Number MathLib::ln(const Number& a) {
     if (a.is_zero() || a.is_negative()) throw InvalidOperand();
     if (a.is_double()) return std::log(a.as_stored_double());
     double nearest = 0.0;
-    if (exact::nearest_double(a.integer(), nearest)) return std::log(nearest);
-    return ln_of_large(a.integer());
+    if (exact::nearest_double(integer(a), nearest)) return std::log(nearest);
+    return ln_of_large(integer(a));
 }
 
 Number add(const Number& a, const Number& b) { return MathLib::add(a, b); }

@@ -2,45 +2,59 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <gmpxx.h>
-
+#include <memory>
 #include <string>
-#include <variant>
+#include <string_view>
 
 namespace calc {
 
 /// A value of the arithmetic: an IEEE 754 double or an exact integer of unbounded size.
 ///
 /// The kind belongs to the value: the exact integer 6 and the double 6.0 are different
-/// values. Numbers are cheap to copy for doubles; exact integers own a GMP integer.
+/// values. The representation of exact integers stays inside the math library; a copy of an
+/// exact integer shares its immutable digits, so Numbers are cheap to copy and pass by value.
 class Number {
   public:
     /// A double (the default is +0.0).
     Number(double value = 0.0) noexcept : value(value) {}  // NOLINT: implicit by design
-    /// An exact integer.
-    explicit Number(mpz_class integer) : value(std::move(integer)) {}
 
     /// The exact integer of a small value.
-    static Number exact(long integer) { return Number(mpz_class(integer)); }
+    /// @param integer the value
+    /// @return an exact integer
+    static Number exact(long integer);
+    /// The exact integer written in decimal: an optional "-", then one or more ASCII digits.
+    /// @param digits the text, nothing before or after it
+    /// @return an exact integer of any size
+    /// @throws InvalidOperand when the text is not of that form
+    static Number from_decimal(std::string_view digits);
     /// The exact integer holding exactly the value of a finite double without fraction.
     /// @pre `value` is finite and has no fractional part.
+    /// @param value the double
+    /// @return an exact integer; negative zero gives 0
     static Number from_whole_double(double value);
 
-    bool is_exact() const noexcept { return std::holds_alternative<mpz_class>(value); }
-    bool is_double() const noexcept { return std::holds_alternative<double>(value); }
+    /// Whether the value is an exact integer.
+    bool is_exact() const noexcept { return exact_value != nullptr; }
+    /// Whether the value is a double.
+    bool is_double() const noexcept { return exact_value == nullptr; }
 
     /// The double held. @pre is_double().
-    double as_stored_double() const { return std::get<double>(value); }
-    /// The exact integer held. @pre is_exact().
-    const mpz_class& integer() const { return std::get<mpz_class>(value); }
+    double as_stored_double() const noexcept { return value; }
 
     /// The value taken as a double: a double unchanged, an exact integer rounded once to
     /// the nearest double, ties to even.
+    /// @return the double
     /// @throws Overflow for an exact integer of magnitude 2^1024 - 2^970 or more.
     double to_double() const;
 
+    /// The decimal digits of an exact integer, "-" first when negative, "0" for zero; every
+    /// digit, no grouping, no exponent. @pre is_exact().
+    /// @return ASCII text
+    std::string exact_text() const;
+
     /// Sign tests on the exact value; they never fail and never convert. NaN is none.
     bool is_zero() const noexcept;
+    /// @copydoc is_zero
     bool is_negative() const noexcept;
 
     /// Same kind and the same value; doubles compare bit for bit except that every NaN
@@ -48,20 +62,13 @@ class Number {
     friend bool identical(const Number& a, const Number& b) noexcept;
 
   private:
-    std::variant<double, mpz_class> value;
+    // The exact integer's storage and the library's access to it are declared in the
+    // library's private header math/exact_integer.h.
+    struct Exact;
+    friend struct NumberAccess;
+
+    double value = 0.0;
+    std::shared_ptr<const Exact> exact_value;
 };
-
-/// Correctly rounded conversions between exact rationals and doubles (MPFR, ties to even,
-/// subnormals included). Shared by the operations that leave the exact domain.
-namespace exact {
-
-/// The nearest double to `z`, or nothing when `z` has no nearest double
-/// (magnitude 2^1024 - 2^970 or more).
-bool nearest_double(const mpz_class& z, double& out);
-/// The nearest double to the exact quotient `num / den`, `den` non-zero; false when it
-/// has no nearest double.
-bool nearest_double(const mpz_class& num, const mpz_class& den, double& out);
-
-}  // namespace exact
 
 }  // namespace calc

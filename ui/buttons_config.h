@@ -55,11 +55,9 @@ inline constexpr auto BUTTONS_CONFIG = std::to_array<ButtonConfig>({
 });
 
 /// Number of grid rows: one more than the largest `row` of the table.
-inline constexpr int GRID_ROWS =
-    std::ranges::max(BUTTONS_CONFIG, {}, &ButtonConfig::row).row + 1;
+inline constexpr int GRID_ROWS = std::ranges::max(BUTTONS_CONFIG, {}, &ButtonConfig::row).row + 1;
 /// Number of grid columns: one more than the largest `col` of the table.
-inline constexpr int GRID_COLS =
-    std::ranges::max(BUTTONS_CONFIG, {}, &ButtonConfig::col).col + 1;
+inline constexpr int GRID_COLS = std::ranges::max(BUTTONS_CONFIG, {}, &ButtonConfig::col).col + 1;
 
 /// The row of the button with an identifier.
 /// @param text a button identifier

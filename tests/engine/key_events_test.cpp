@@ -433,6 +433,12 @@ std::vector<Case> keyboard_cases() {
         pressed("capital_X_is_typed", {"2", "X"}, "2X", Entry{{}, NONE, "2X"}),
         pressed("whole_text_is_typed", {"12", "3.4"}, "123.4", Entry{{}, NONE, "123.4"}),
         pressed("empty_identifier_redraws", {"2", "+", ""}, "2+", Entry{{"2", "+"}, NONE, ""}),
+        // Odd identifiers can leave an operator's text as a number token; it is read as
+        // that operator. A lone "+" leaves no number, which evaluates to zero.
+        pressed("operator_text_as_only_token", {"+x", "DEL", "="}, "0", Entry{{}, NONE, "0"}),
+        pressed("factorial_text_as_only_token", {"!", "="}, "Syntax Error", Entry{}),
+        pressed("factorial_text_after_number", {"3", "+", "DEL", "!", "="}, "6",
+                Entry{{}, NONE, "6"}),
     };
 }
 INSTANTIATE_TEST_SUITE_P(Keyboard, ButtonPressTest, ::testing::ValuesIn(keyboard_cases()),
@@ -503,6 +509,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentCase{"equal_key", presses("2"), key("equal", "=")},
                       SilentCase{"typed_letter", presses("2"), key("a", "a")}),
     [](const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
+
+// Long chains evaluate with the same pairing as short ones. (Typing redraws the whole entry
+// at every key, so the chains stay short enough to type quickly.)
+TEST(ButtonPressEvaluationTest, LongChains) {
+    ObservableText display;
+    ButtonPress engine(display);
+    constexpr int OPERATORS = 2'000;
+    engine.on_button("1");
+    for (int i = 0; i < OPERATORS; ++i) {
+        engine.on_button(i % 2 == 0 ? "x" : "+");
+        engine.on_button("1");
+    }
+    engine.on_button("=");
+    EXPECT_EQ(display.get(), std::to_string(OPERATORS / 2 + 1));
+
+    engine.on_button("AC");
+    engine.on_button("2");
+    for (int i = 0; i < OPERATORS; ++i) {
+        engine.on_button(i % 2 == 0 ? "x" : "÷");
+        engine.on_button("2");
+    }
+    engine.on_button("=");
+    EXPECT_EQ(display.get(), "2");
+}
 
 TEST(ButtonPressLifecycleTest, ConstructorWritesNothing) {
     ObservableText display;

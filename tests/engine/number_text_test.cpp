@@ -4,6 +4,7 @@
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <array>
 #include <bit>
@@ -40,6 +41,26 @@ std::string power_of_two_text(unsigned long high, unsigned long low, long adjust
     mpz_ui_pow_ui(a.get_mpz_t(), 2, high);
     mpz_ui_pow_ui(b.get_mpz_t(), 2, low);
     return mpz_class(a - b + adjust).get_str();
+}
+
+// The double nearest to a non-negative rational, ties to even, subnormals included:
+// MPFR with the double's exponent range, one rounding, then subnormalisation.
+double nearest_double(mpq_class q) {
+    q.canonicalize();
+    const mpfr_exp_t emin = mpfr_get_emin();
+    const mpfr_exp_t emax = mpfr_get_emax();
+    mpfr_set_emin(-1073);
+    mpfr_set_emax(1024);
+    mpfr_t r;
+    mpfr_init2(r, 53);
+    int ternary = mpfr_set_q(r, q.get_mpq_t(), MPFR_RNDN);
+    ternary = mpfr_check_range(r, ternary, MPFR_RNDN);
+    mpfr_subnormalize(r, ternary, MPFR_RNDN);
+    const double out = mpfr_get_d(r, MPFR_RNDN);
+    mpfr_clear(r);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return out;
 }
 
 mpz_class factorial(unsigned long n) {
@@ -162,7 +183,8 @@ class ParseFactorialText : public ::testing::TestWithParam<FactorialRow> {};
 
 TEST_P(ParseFactorialText, ReadsExactIntegerText) {
     const mpz_class z = factorial(GetParam().n);
-    EXPECT_TRUE(same_double(GetParam().expected, parse_number(format_number(Number(z)))));
+    EXPECT_TRUE(same_double(GetParam().expected,
+                            parse_number(format_number(Number::from_decimal(z.get_str())))));
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberText, ParseFactorialText,
@@ -206,9 +228,7 @@ TEST(NumberTextParse, MatchesExactRounding) {
             num *= ten_power;
         else
             den = ten_power;
-        double expected = INF;
-        if (!exact::nearest_double(num, den, expected)) expected = INF;
-        expected = std::copysign(expected, negative ? -1.0 : 1.0);
+        double expected = std::copysign(nearest_double(mpq_class(num, den)), negative ? -1.0 : 1.0);
         ASSERT_TRUE(same_double(expected, parse_number(text))) << text;
     }
 }
@@ -260,7 +280,7 @@ struct ExactRow {
 class FormatExact : public ::testing::TestWithParam<ExactRow> {};
 
 TEST_P(FormatExact, WritesEveryDigit) {
-    EXPECT_EQ(GetParam().digits, format_number(Number(mpz_class(GetParam().digits, 10))));
+    EXPECT_EQ(GetParam().digits, format_number(Number::from_decimal(GetParam().digits)));
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberText, FormatExact,
@@ -270,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(NumberText, FormatExact,
                          row_name<ExactRow>);
 
 TEST(NumberTextFormat, LargestFactorialHasAllDigits) {
-    const std::string text = format_number(Number(factorial(999)));
+    const std::string text = format_number(Number::from_decimal(factorial(999).get_str()));
     EXPECT_EQ(2565u, text.size());
     EXPECT_EQ("402387260077", text.substr(0, 12));
     // 999! ends in 246 zeros, preceded by a non-zero digit.
@@ -295,7 +315,7 @@ TEST_P(RoundResult, RoundsAndWrites) {
     EXPECT_EQ(row.text, format_number(after));
 }
 
-Number exact(const char* digits) { return Number(mpz_class(digits, 10)); }
+Number exact(const char* digits) { return Number::from_decimal(digits); }
 
 INSTANTIATE_TEST_SUITE_P(
     NumberText, RoundResult,

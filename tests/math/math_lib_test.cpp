@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "math/math_lib.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,21 +18,22 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 Number exact(long value) { return Number::exact(value); }
-Number exact_dec(const char* decimal) { return Number(mpz_class(decimal)); }
-Number negated(const Number& x) { return Number(mpz_class(-x.integer())); }
+Number exact_dec(const char* decimal) { return Number::from_decimal(decimal); }
+Number from_gmp(const mpz_class& z) { return Number::from_decimal(z.get_str()); }
+Number negated(const Number& x) { return from_gmp(-mpz_class(x.exact_text())); }
 
 // Reference values built by plain multiplication, independent of the library.
 Number fact(unsigned long n) {
     mpz_class product = 1;
     for (unsigned long i = 2; i <= n; ++i) product *= i;
-    return Number(product);
+    return from_gmp(product);
 }
 Number exact_pow(long base, unsigned long exponent) {
     mpz_class product = 1;
     for (unsigned long i = 0; i < exponent; ++i) product *= base;
-    return Number(product);
+    return from_gmp(product);
 }
-Number plus_one(const Number& x) { return Number(mpz_class(x.integer() + 1)); }
+Number plus_one(const Number& x) { return from_gmp(mpz_class(x.exact_text()) + 1); }
 
 enum class Op { Add, Sub, Mul, Div, Power, Root, Factorial, Ln };
 
@@ -65,7 +67,7 @@ const char* op_name(Op op) {
 
 std::string describe(const Number& x) {
     if (x.is_exact()) {
-        std::string digits = x.integer().get_str();
+        std::string digits = x.exact_text();
         if (digits.size() > 40) {
             digits = digits.substr(0, 20) + "... (" + std::to_string(digits.size()) + " digits)";
         }

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/operators.h"
+#include "math/math_error.h"
+#include "math/number.h"
+
+namespace calc {
+
+/// The two lists that evaluation works on, read from the token texts.
+struct ParsedTokens {
+    std::vector<Number> numbers;
+    std::vector<Operator> operators;
+};
+
+/// Evaluation of a committed token list, free of any display: each step returns its
+/// result or the kind of its failure, and the caller shows the message.
+namespace evaluation {
+
+/// Runs a computation; a math failure becomes its failure kind and nothing escapes.
+/// @param step the computation
+/// @return nothing on success; DivideByZero, TooHigh (Overflow) or SyntaxError
+///         (InvalidOperand) when it threw
+template <typename Step>
+std::optional<Failure> failure_of(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+        return std::nullopt;
+    } catch (const DivideByZero&) {
+        return Failure::DivideByZero;
+    } catch (const Overflow&) {
+        return Failure::TooHigh;
+    } catch (const InvalidOperand&) {
+        return Failure::SyntaxError;
+    }
+}
+
+/// A lone "-" as the first token negates the number token after it: that token becomes
+/// the text of the negated value and the "-" goes.
+/// @param tokens the committed tokens, not empty; changed in place
+/// @return SyntaxError when the "-" stands alone or the token after it is no number text
+std::optional<Failure> negate_leading_minus(std::vector<std::string>& tokens);
+
+/// Splits tokens into numbers and operators: a token with an operator's text is that
+/// operator (so a lone "-" after the first token is the operator "-"); any other token is
+/// read with `parse_number`.
+/// @param tokens the committed tokens; none is empty
+/// @return the numbers, all doubles, and the operators, in token order
+/// @throws InvalidOperand when a number token cannot be read
+ParsedTokens parse_tokens(std::span<const std::string> tokens);
+
+/// Applies "^", "sqrt", "x", "÷" and "!" from left to right, at one level. The operator at
+/// index i takes numbers[i] (and numbers[i + 1]) as the lists stand when it is reached; its
+/// result replaces numbers[i], its right operand and the operator leave the lists. Runs in
+/// time linear in the number of operators.
+/// @param numbers changed in place
+/// @param operators changed in place; afterwards only "+" and "-" remain
+/// @return the failure that ended the pass: a missing operand is a SyntaxError
+std::optional<Failure> apply_high_priority(std::vector<Number>& numbers,
+                                           std::vector<Operator>& operators);
+
+/// Applies "+" and "-" from left to right to numbers[0]; an operator whose right operand
+/// does not exist is passed over.
+/// @param numbers the numbers; an empty list gives the double 0
+/// @param operators only "+" and "-"
+/// @return the result
+/// @throws Overflow when an exact integer without nearest double meets a double
+Number apply_low_priority(std::span<const Number> numbers, std::span<const Operator> operators);
+
+}  // namespace evaluation
+}  // namespace calc
