@@ -10,29 +10,43 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
-#include "ui/settings.h"
+#include "settings/settings.h"
 
 namespace {
 
-constexpr int MIN_W = 300;
-constexpr int MAX_W = 1000;
+namespace fs = std::filesystem;
+using calc::settings::DEFAULT_WIDTH;
+using calc::settings::MAX_W;
+using calc::settings::MIN_W;
 
 void require(bool condition) {
     if (!condition) std::abort();
 }
 
-const std::filesystem::path& scratch_file() {
-    static const std::filesystem::path file = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "calc-fuzz-settings-XXXXXX").string();
-        require(mkdtemp(pattern.data()) != nullptr);
-        return std::filesystem::path(pattern) / "setup.ini";
-    }();
-    return file;
-}
+// A private folder for the whole run, removed when the process ends normally (libFuzzer
+// ends with exit() after -max_total_time or -runs); a crash leaves it for inspection.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "calc-fuzz-settings-XXXXXX").string();
+        require(::mkdtemp(pattern.data()) != nullptr);
+        folder_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    fs::path file() const { return folder_ / calc::settings::FILE_NAME; }
 
-std::string read_all(const std::filesystem::path& file) {
+  private:
+    fs::path folder_;
+};
+
+std::string read_all(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -40,8 +54,9 @@ std::string read_all(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchFolder scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto& file = scratch_file();
+    const fs::path file = scratch.file();
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -52,13 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(width >= MIN_W && width <= MAX_W);
     require(read_all(file) == bytes);
 
-    if (const auto value = calc::settings::ini_value(bytes, "Settings", "width")) {
-        if (const auto parsed = calc::settings::parse_width(*value, MIN_W, MAX_W))
-            require(*parsed == width);
-        else
-            require(width == 400);
-    } else {
-        require(width == 400);
-    }
+    const auto value =
+        bytes.size() <= calc::settings::MAX_FILE_BYTES
+            ? calc::settings::ini_value(bytes, calc::settings::SECTION, calc::settings::WIDTH_KEY)
+            : std::nullopt;
+    const auto parsed =
+        value ? calc::settings::parse_width(*value, MIN_W, MAX_W) : std::optional<int>();
+    require(width == parsed.value_or(DEFAULT_WIDTH));
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/settings.h"
+#include "settings/startup_error.h"
 
 namespace calc {
 namespace {

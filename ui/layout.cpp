@@ -14,9 +14,9 @@
 #include <string>
 #include <utility>
 
+#include "settings/settings.h"
 #include "ui/button.h"
 #include "ui/key_adapter.h"
-#include "ui/settings.h"
 #include "ui/tooltip.h"
 
 namespace calc {
@@ -122,7 +122,7 @@ App::App(std::filesystem::path base_dir)
 App::~App() = default;
 
 std::filesystem::path App::get_config_path() const {
-    return settings::settings_folder(BASE_DIR) / "setup.ini";
+    return settings::settings_folder(BASE_DIR) / settings::FILE_NAME;
 }
 
 void App::load_config() {

@@ -10,6 +10,7 @@
 
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
+#include "settings/settings.h"
 #include "ui/buttons_config.h"
 
 class QFrame;
@@ -33,9 +34,9 @@ class App : public QMainWindow {
 
   public:
     /// Smallest window width in pixels.
-    static constexpr int MIN_W = 300;
+    static constexpr int MIN_W = settings::MIN_W;
     /// Largest window width in pixels.
-    static constexpr int MAX_W = 1000;
+    static constexpr int MAX_W = settings::MAX_W;
     /// Window height divided by window width.
     static constexpr double ASPECT_RATIO = 1.7;
 

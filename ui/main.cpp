@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "ui/layout.h"
-#include "ui/settings.h"
+#include "settings/startup_error.h"
 
 int main(int argc, char* argv[]) {
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.

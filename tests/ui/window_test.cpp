@@ -17,7 +17,7 @@
 #include "ui/button.h"
 #include "ui/key_adapter.h"
 #include "ui/layout.h"
-#include "ui/settings.h"
+#include "settings/startup_error.h"
 #include "ui/tooltip.h"
 
 using calc::App;

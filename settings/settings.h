@@ -2,39 +2,49 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace calc {
-
-/// A failure that ends start-up before the window appears; the message says what failed.
-class StartupError : public std::runtime_error {
-  public:
-    /// Creates the failure.
-    /// @param message what failed and why, fit for the standard error stream
-    explicit StartupError(const std::string& message) : std::runtime_error(message) {}
-};
+#include "settings/startup_error.h"
 
 /// The settings file `setup.ini`: where it lives, how it is read, and how a missing one is
 /// created. The helpers hold no state; the file is consulted once per start and never
 /// written again after it is created.
-namespace settings {
+namespace calc::settings {
 
-/// The default window width, as written into a new settings file.
-inline constexpr std::string_view DEFAULT_WIDTH = "400";
+/// The name of the settings file in the settings folder.
+inline constexpr std::string_view FILE_NAME = "setup.ini";
+/// The section that holds the program's keys.
+inline constexpr std::string_view SECTION = "Settings";
+/// The key of the window width.
+inline constexpr std::string_view WIDTH_KEY = "width";
+
+/// Smallest window width in pixels.
+inline constexpr int MIN_W = 300;
+/// Largest window width in pixels.
+inline constexpr int MAX_W = 1000;
+/// The window width of a new settings file, and of one that gives no usable width.
+inline constexpr int DEFAULT_WIDTH = 400;
+static_assert(MIN_W <= DEFAULT_WIDTH && DEFAULT_WIDTH <= MAX_W);
+
+/// The largest settings file that is read, in bytes; a larger one gives the default width
+/// and is not read past this size.
+inline constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
 /// The exact bytes of a new settings file on this platform.
 /// @return "[Settings]", "width = 400" and an empty line, each ended by LF
-///         ("[Settings]\nwidth = 400\n\n", 24 bytes), or by CR LF on Windows
+///         ("[Settings]\nwidth = 400\n\n", 24 bytes), or by CR LF on Windows (27 bytes)
 std::string new_file_contents();
 
-/// The user's home directory: $HOME when it is set and not empty, else the home directory
-/// recorded for the account of the real user id. No other variable is consulted.
-/// @return the home directory, as given (not made absolute or checked for existence)
-/// @throws StartupError when neither source names a home directory
+/// The user's home directory: $HOME when it is set to an absolute path, else the home
+/// directory recorded for the account of the real user id (an empty or relative HOME is
+/// ignored). No other variable is consulted.
+/// @return the home directory, as given (not checked for existence)
+/// @throws StartupError when neither source names a home directory (always so on Windows,
+///         whose accounts record none here)
 std::filesystem::path home_directory();
 
 /// The settings folder, created with every missing parent folder (with the system's
@@ -81,23 +91,45 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
 /// @return the clamped width; nothing when the value is unusable
 std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 
+/// The temporary file in which a start writes a new settings file before putting it in
+/// place: "<file name>.<process id>.tmp" beside `file`. A later start removes such a file
+/// when no running process has that id any more, or when the id is its own.
+/// @param file the path of setup.ini
+/// @param process_id the id of the writing process
+/// @return the temporary file's path
+std::filesystem::path temporary_file(const std::filesystem::path& file,
+                                     unsigned long long process_id);
+
+/// Creates the settings file with `new_file_contents()`, whole or not at all, unless an
+/// entry (of any kind, a dangling link included) stands at its path.
+///
+/// The bytes go to this process's `temporary_file` first, created exclusively (never through
+/// a link) and flushed to the disk; it is then put at `file` without replacing anything and
+/// removed. On a file system without hard links (POSIX) the file is instead created
+/// exclusively in place, and removed again if it cannot be filled.
+/// @param file the path of setup.ini, whose folder exists
+/// @return true when this call created the file; false when an entry was already there,
+///         which is left untouched
+/// @throws StartupError when the file cannot be created or fully written; nothing of it
+///         is left behind then
+bool create_new_file(const std::filesystem::path& file);
+
 /// Reads the window width from the settings file, or creates the file when nothing at all
 /// exists at its path.
 ///
+/// Leftover temporary files of killed starts are removed first (see `temporary_file`).
 /// Existence is judged without following a link: a link at the path, dangling or not, is an
-/// existing entry. The new file is created atomically and exclusively, so no link planted at
-/// the path is ever written through; when another process creates the file first, that file
-/// is read. An existing entry is only read, never written, renamed or touched; one that is
-/// not a readable regular file (a dangling link, a folder, a device, a pipe, no permission)
-/// reads as empty. A missing section "Settings" or key "width", a rejected file and an
-/// unusable value all give DEFAULT_WIDTH.
+/// existing entry. A new file is made by `create_new_file`; when another process creates
+/// the file first, that file is read. An existing entry is only read, never written, renamed
+/// or touched; one that is not a readable regular file (a dangling link, a folder, a device,
+/// a pipe, no permission) or is larger than MAX_FILE_BYTES reads as empty. A missing section
+/// "Settings" or key "width", a rejected file and an unusable value all give DEFAULT_WIDTH.
 /// @param file the path of setup.ini, whose folder exists
 /// @param min_w smallest width; requires min_w <= max_w
 /// @param max_w largest width
 /// @return the width, from min_w to max_w
-/// @throws StartupError when a new file cannot be created or fully written; a file this
-///         call created and then failed to fill is removed again, so the next start retries
+/// @throws StartupError when a new file cannot be created or fully written; nothing of it
+///         is left behind then, so the next start retries
 int load_width(const std::filesystem::path& file, int min_w, int max_w);
 
-}  // namespace settings
-}  // namespace calc
+}  // namespace calc::settings

@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "settings/platform.h"
+#include "text/utf8.h"
+
+namespace calc::settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view trim_left(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view trim(std::string_view text) {
+    text = trim_left(text);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_utf8(std::string_view text) {
+    while (!text.empty()) {
+        if (next_code_point(text) == static_cast<char32_t>(-1)) return false;
+    }
+    return true;
+}
+
+// The name of a section header line (already stripped of leading white space), if it is one.
+std::optional<std::string_view> header_name(std::string_view line) {
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos || close < 2) return std::nullopt;
+    return line.substr(1, close - 1);
+}
+
+// File names as UTF-8 on every system, so that a Windows folder holding names outside the
+// ANSI code page is still scanned.
+std::string utf8_name(const fs::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return {name.begin(), name.end()};
+}
+
+// The process id in the name of one of the temporary files beside `file`, if it is one.
+std::optional<unsigned long long> temporary_owner(std::string_view name,
+                                                  std::string_view file_name) {
+    if (name.size() <= file_name.size() + 1 + TEMPORARY_SUFFIX.size() ||
+        !name.starts_with(file_name) || name[file_name.size()] != '.' ||
+        !name.ends_with(TEMPORARY_SUFFIX)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(
+        file_name.size() + 1, name.size() - file_name.size() - 1 - TEMPORARY_SUFFIX.size());
+    if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
+    unsigned long long id = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (parsed.ec != std::errc()) return std::nullopt;
+    return id;
+}
+
+// A start that was killed between creating its temporary file and removing it leaves the
+// file behind. It belongs to a dead process when no process has its id any more; a live
+// id is a start still writing (or, rarely, an unrelated process that got the id again, in
+// which case the file stays until a start after that process has ended). The id of this
+// process is dead too: this start has not begun writing yet. Removal is best effort and
+// never stops a start; a folder entry is never removed, a link only as itself.
+void remove_stale_temporaries(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const unsigned long long self = platform::process_id();
+    std::error_code ec;
+    std::string file_name;
+    try {
+        file_name = utf8_name(file);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::optional<unsigned long long> owner;
+        try {
+            owner = temporary_owner(utf8_name(it->path()), file_name);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!owner || (*owner != self && platform::process_alive(*owner))) continue;
+        std::error_code ignored;
+        if (fs::is_directory(it->symlink_status(ignored))) continue;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+[[noreturn]] void fail_creation(const fs::path& file, const std::error_code& error) {
+    throw StartupError("Cannot create the settings file " + file.string() + ": " + error.message());
+}
+
+}  // namespace
+
+std::string new_file_contents() {
+    const std::string_view end = platform::line_end();
+    std::string contents;
+    contents.append("[").append(SECTION).append("]").append(end);
+    contents.append(WIDTH_KEY).append(" = ").append(std::to_string(DEFAULT_WIDTH)).append(end);
+    contents.append(end);
+    return contents;
+}
+
+fs::path home_directory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && fs::path(home).is_absolute()) {
+        return home;
+    }
+    if (std::optional<fs::path> home = platform::account_home()) return *home;
+    throw StartupError(
+        "Cannot find the home directory: HOME is not set to an absolute path and the user "
+        "account names none");
+}
+
+fs::path settings_folder(const fs::path& base_dir) {
+    const fs::path folder = platform::folder_location(base_dir);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        throw StartupError("Cannot create the settings folder " + folder.string() + ": " +
+                           ec.message());
+    }
+    return folder;
+}
+
+std::optional<std::string> ini_value(std::string_view contents, std::string_view section,
+                                     std::string_view key) {
+    if (!is_utf8(contents)) return std::nullopt;
+    const std::string wanted_key = ascii_lower(key);
+    std::vector<std::string_view> sections;
+    std::vector<std::string> keys;  // of the current section, lower-cased
+    bool in_wanted = false;
+    std::optional<std::string> value;
+    while (!contents.empty()) {
+        const std::size_t end = std::min(contents.find_first_of("\r\n"), contents.size());
+        const std::string_view line = trim_left(contents.substr(0, end));
+        std::size_t next = end + 1;
+        if (end + 1 < contents.size() && contents[end] == '\r' && contents[end + 1] == '\n') {
+            ++next;
+        }
+        contents.remove_prefix(std::min(next, contents.size()));
+
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        if (const auto name = header_name(line)) {
+            if (std::find(sections.begin(), sections.end(), *name) != sections.end()) {
+                return std::nullopt;
+            }
+            sections.push_back(*name);
+            keys.clear();
+            in_wanted = *name == section;
+            continue;
+        }
+        const std::size_t delimiter = line.find_first_of("=:");
+        if (sections.empty() || delimiter == std::string_view::npos) return std::nullopt;
+        std::string name = ascii_lower(trim(line.substr(0, delimiter)));
+        if (name.empty() || std::find(keys.begin(), keys.end(), name) != keys.end()) {
+            return std::nullopt;
+        }
+        if (in_wanted && name == wanted_key) value = std::string(trim(line.substr(delimiter + 1)));
+        keys.push_back(std::move(name));
+    }
+    return value;
+}
+
+std::optional<int> parse_width(std::string_view value, int min_w, int max_w) {
+    assert(min_w <= max_w);
+    std::string_view digits = trim(value);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_ascii_digit)) {
+        return std::nullopt;
+    }
+    // Only the side of the range matters for a value too long for 64 bits.
+    std::int64_t magnitude = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        magnitude = std::numeric_limits<std::int64_t>::max();
+    }
+    const std::int64_t number = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<std::int64_t>(number, min_w, max_w));
+}
+
+fs::path temporary_file(const fs::path& file, unsigned long long process_id) {
+    fs::path name = file.filename();
+    name += "." + std::to_string(process_id) + std::string(TEMPORARY_SUFFIX);
+    return file.parent_path() / name;
+}
+
+bool create_new_file(const fs::path& file) {
+    const std::string contents = new_file_contents();
+    const fs::path temporary = temporary_file(file, platform::process_id());
+    if (const std::error_code written = platform::write_new_file(temporary, contents)) {
+        fail_creation(file, written);
+    }
+    const std::error_code placed = platform::place_file(temporary, file);
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    if (!placed) return true;
+    if (placed == std::errc::file_exists) return false;
+    if (placed != std::errc::operation_not_supported) fail_creation(file, placed);
+
+    // Without hard links the file can only be created exclusively where it belongs; it is
+    // removed again if it cannot be filled, so a half-written file is never kept.
+    const std::error_code direct = platform::write_new_file(file, contents);
+    if (!direct) return true;
+    if (direct == std::errc::file_exists) return false;
+    fail_creation(file, direct);
+}
+
+int load_width(const fs::path& file, int min_w, int max_w) {
+    assert(min_w <= max_w);
+    const int default_width = std::clamp(DEFAULT_WIDTH, min_w, max_w);
+    remove_stale_temporaries(file);
+    std::error_code ec;
+    // A dangling link is an entry too: it is read (as empty), never replaced by a new file.
+    // Only a plain "not found" leads to creation; any other doubt is settled by the exclusive
+    // creation, which either reports the entry or fails for a reason worth stopping for.
+    const bool exists = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+    if ((!exists || ec) && create_new_file(file)) return default_width;
+    const std::optional<std::string> bytes = platform::read_regular_file(file, MAX_FILE_BYTES);
+    const std::optional<std::string> value =
+        ini_value(bytes.value_or(std::string()), SECTION, WIDTH_KEY);
+    return value ? parse_width(*value, min_w, max_w).value_or(default_width) : default_width;
+}
+
+}  // namespace calc::settings

@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace calc::settings::test {
+
+namespace fs = std::filesystem;
+
+/// A private temporary folder for one test, with a settings folder location inside it:
+/// HOME points into it on POSIX (restored afterwards), the program's folder lies in it on
+/// Windows. The folder and everything in it are removed at the end.
+class Sandbox {
+  public:
+    /// Makes the folder and points the settings location into it.
+    Sandbox();
+    /// Restores the environment and removes the folder.
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    /// The temporary folder.
+    const fs::path& root() const { return root_; }
+    /// The program's folder to hand to `settings_folder`.
+    fs::path base_dir() const;
+    /// Where the settings folder must be: <root>/.config/quorvane, or the program's folder.
+    fs::path expected_folder() const;
+    /// The settings file in the (created) settings folder.
+    fs::path settings_file() const;
+
+  private:
+    fs::path root_;
+    bool had_home_ = false;
+    std::string saved_home_;
+};
+
+/// The exact bytes a new settings file must have on this system.
+std::string expected_new_file();
+
+/// The id of this process.
+unsigned long long own_process_id();
+
+/// An id that no running process has.
+unsigned long long dead_process_id();
+
+/// The id of another process that runs for the whole test.
+unsigned long long live_process_id();
+
+/// The whole contents of a file; empty when it cannot be read.
+std::string read_bytes(const fs::path& file);
+
+/// Writes a file with exactly these bytes, replacing it.
+void write_bytes(const fs::path& file, const std::string& bytes);
+
+/// The names in a folder, sorted.
+std::vector<std::string> folder_names(const fs::path& folder);
+
+/// What is seen of an entry without following a link: its type, a link's target, a regular
+/// file's bytes and modification time, a folder's names.
+struct EntrySnapshot {
+    fs::file_type type = fs::file_type::none;
+    fs::path target;
+    std::string bytes;
+    fs::file_time_type modified{};
+    std::vector<std::string> names;
+    bool operator==(const EntrySnapshot&) const = default;
+};
+
+/// Takes the snapshot of the entry at `path`.
+EntrySnapshot snapshot(const fs::path& path);
+
+/// A row of the existing-entry table: something made at the settings file's path before
+/// the start, and the width it must give.
+struct ExistingRow {
+    std::string name;
+    std::function<void(const fs::path& file, const fs::path& root)> make;
+    int width;
+};
+
+/// Starts with an entry already at the settings file's path.
+class ExistingEntry : public testing::TestWithParam<ExistingRow> {
+  protected:
+    Sandbox sandbox;
+};
+
+/// The row's name, for GoogleTest's parameter names.
+template <typename Row>
+std::string row_name(const testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
+
+}  // namespace calc::settings::test
