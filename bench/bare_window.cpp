@@ -1,24 +1,32 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// The floor for the start-up benchmark: a plain Qt Widgets window of the
-// calculator's size and widget count (a read-only line edit and 22 push
-// buttons in a 6 x 4 grid) with no images, no settings and no styling.
+// The floor for the window benchmarks: a plain Qt Widgets window of the
+// calculator's size and widget count (a read-only line edit and a push button
+// for every row of the button table, in the table's grid) with no images, no
+// settings and no styling.
 //
-//   bare_window [--images DIR] [--stylesheet] [--font FAMILY]
+//   bare_window [--images DIR] [--stylesheet] [--font FAMILY] [--mirror]
 //
-// Each option adds one piece of the calculator's own start-up work, so the
-// benchmark can tell what each piece costs on top of the bare window:
-//   --images DIR   decode the 22 button PNGs from DIR and scale each to the
+// Each option adds one piece of the calculator's own work, so the benchmarks
+// can tell what each piece costs on top of the bare window:
+//   --images DIR   decode the button PNGs from DIR and scale each to the
 //                  button size as the button's icon
 //   --stylesheet   flat, transparent buttons through a style sheet
-//   --font FAMILY  give the display field this font family at 36 px
+//   --font FAMILY  give the display field this font family at the
+//                  calculator's display size
+//   --mirror       keys and clicks go to the calculator's engine, and the line
+//                  edit shows the engine's display text, so it makes the same
+//                  text changes as the calculator's display
+
+#include <xkbcommon/xkbcommon.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
@@ -29,7 +37,13 @@
 #include <QtWidgets/QVBoxLayout>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
+
+#include "engine/key_events.h"
+#include "engine/observable_text.h"
+#include "ui/buttons_config.h"
 
 namespace calc {
 namespace {
@@ -37,33 +51,14 @@ namespace {
 constexpr int WINDOW_W = 400;
 constexpr int WINDOW_H = 680;
 constexpr int BUTTON_SIZE = 73;  // 400 / 5.5, rounded
-constexpr int DISPLAY_FONT_PX = 36;
-
-struct Key {
-    const char* label;
-    int row;
-    int col;
-    const char* file;
-};
-
-constexpr std::array<Key, 22> KEYS{{
-    {"AC", 0, 2, "button_ac.png"},     {"DEL", 0, 3, "button_del.png"},
-    {"ln", 1, 0, "button_ln.png"},     {"^", 1, 1, "button_pow.png"},
-    {"sqrt", 1, 2, "button_root.png"}, {"x!", 1, 3, "button_fact.png"},
-    {"7", 2, 0, "button_7.png"},       {"8", 2, 1, "button_8.png"},
-    {"9", 2, 2, "button_9.png"},       {"÷", 2, 3, "button_div.png"},
-    {"4", 3, 0, "button_4.png"},       {"5", 3, 1, "button_5.png"},
-    {"6", 3, 2, "button_6.png"},       {"x", 3, 3, "button_mul.png"},
-    {"1", 4, 0, "button_1.png"},       {"2", 4, 1, "button_2.png"},
-    {"3", 4, 2, "button_3.png"},       {"-", 4, 3, "button_sub.png"},
-    {"0", 5, 0, "button_0.png"},       {".", 5, 1, "button_dot.png"},
-    {"=", 5, 2, "button_eq.png"},      {"+", 5, 3, "button_add.png"},
-}};
+// The calculator's display font size at the default width (0.09 x 400, in points).
+constexpr int DISPLAY_FONT_PT = 36;
 
 struct Options {
     QString images_dir;
     QString font_family;
     bool stylesheet = false;
+    bool mirror = false;
 };
 
 std::optional<Options> parse_options(const QStringList& args) {
@@ -72,6 +67,8 @@ std::optional<Options> parse_options(const QStringList& args) {
         const bool has_value = i + 1 < args.size();
         if (args[i] == QLatin1String("--stylesheet")) {
             options.stylesheet = true;
+        } else if (args[i] == QLatin1String("--mirror")) {
+            options.mirror = true;
         } else if (args[i] == QLatin1String("--images") && has_value) {
             options.images_dir = args[++i];
         } else if (args[i] == QLatin1String("--font") && has_value) {
@@ -83,8 +80,44 @@ std::optional<Options> parse_options(const QStringList& args) {
     return options;
 }
 
-// Builds the window; false when an image cannot be read.
-bool build_window(QMainWindow& window, const Options& options) {
+// The name of an X keysym, such as "Return" or "KP_Add"; empty when it has none.
+std::string keysym_name(quint32 keysym) {
+    std::array<char, 64> buffer{};
+    if (xkb_keysym_get_name(keysym, buffer.data(), buffer.size()) <= 0) return {};
+    return buffer.data();
+}
+
+// Hands each key press to the engine once, as the calculator does: an application-wide
+// filter sees a press at every widget it propagates to, and only the window's focus widget
+// (else the window itself) counts. On X11 the native virtual key is the keysym.
+class KeyMirror : public QObject {
+  public:
+    KeyMirror(QWidget& window, ButtonPress& engine) : window(window), engine(engine) {}
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        QWidget* target = window.focusWidget();
+        if (target == nullptr) target = &window;
+        if (receiver == target) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            engine.on_key({keysym_name(key.nativeVirtualKey()), key.text().toStdString()});
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window;
+    ButtonPress& engine;
+};
+
+QString to_qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Builds the window; false when an image cannot be read. With an engine, the buttons run
+// their identifiers and the line edit shows the engine's display text.
+bool build_window(QMainWindow& window, const Options& options, ButtonPress* engine,
+                  ObservableText* display_var) {
     window.setWindowTitle(QStringLiteral("Bare window"));
     window.setFixedSize(WINDOW_W, WINDOW_H);
 
@@ -103,26 +136,31 @@ bool build_window(QMainWindow& window, const Options& options) {
     display->setAlignment(Qt::AlignRight);
     if (!options.font_family.isEmpty()) {
         QFont font(options.font_family);
-        font.setPixelSize(DISPLAY_FONT_PX);
+        font.setPointSize(DISPLAY_FONT_PT);
         display->setFont(font);
     }
-    display->setFixedHeight(DISPLAY_FONT_PX * 9 / 5);
+    display->setFixedHeight(DISPLAY_FONT_PT * 9 / 5);
     display_layout->addWidget(display);
     grid->addWidget(display_frame, 0, 0);
+    if (display_var != nullptr) {
+        display_var->subscribe(
+            [display](const std::string& text) { display->setText(QString::fromStdString(text)); });
+    }
 
     auto* button_frame = new QFrame(central);
     auto* buttons = new QGridLayout(button_frame);
     buttons->setContentsMargins(10, 10, 10, 10);
     buttons->setSpacing(0);
-    for (const Key& key : KEYS) {
+    for (const ButtonConfig& config : BUTTONS_CONFIG) {
         auto* button = new QPushButton(button_frame);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        const QString file = to_qstring(config.texture_file);
         if (options.images_dir.isEmpty()) {
-            button->setText(QString::fromUtf8(key.label));
+            button->setText(to_qstring(config.text));
         } else {
-            const QImage image(QDir(options.images_dir).filePath(QString::fromLatin1(key.file)));
+            const QImage image(QDir(options.images_dir).filePath(file));
             if (image.isNull()) {
-                std::fprintf(stderr, "bare_window: cannot read %s in %s\n", key.file,
+                std::fprintf(stderr, "bare_window: cannot read %s in %s\n", qPrintable(file),
                              qPrintable(options.images_dir));
                 return false;
             }
@@ -136,12 +174,16 @@ bool build_window(QMainWindow& window, const Options& options) {
             button->setIconSize(QSize(BUTTON_SIZE, BUTTON_SIZE));
             button->setFlat(true);
         }
-        buttons->addWidget(button, key.row, key.col);
+        if (engine != nullptr) {
+            QObject::connect(button, &QPushButton::clicked, &window,
+                             [engine, text = config.text] { engine->on_button(text); });
+        }
+        buttons->addWidget(button, config.row, config.col);
     }
-    for (int row = 0; row < 6; ++row) {
+    for (int row = 0; row < GRID_ROWS; ++row) {
         buttons->setRowStretch(row, 1);
     }
-    for (int col = 0; col < 4; ++col) {
+    for (int col = 0; col < GRID_COLS; ++col) {
         buttons->setColumnStretch(col, 1);
     }
     grid->addWidget(button_frame, 1, 0);
@@ -155,16 +197,28 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::optional<calc::Options> options = calc::parse_options(QApplication::arguments());
     if (!options) {
-        std::fprintf(stderr, "usage: bare_window [--images DIR] [--stylesheet] [--font FAMILY]\n");
+        std::fprintf(stderr,
+                     "usage: bare_window [--images DIR] [--stylesheet] [--font FAMILY] "
+                     "[--mirror]\n");
         return 2;
     }
     if (options->stylesheet) {
         app.setStyleSheet(
             QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
     }
+    // Declared before the window, so they outlive the widgets that use them.
+    std::optional<calc::ObservableText> display_var;
+    std::optional<calc::ButtonPress> engine;
+    if (options->mirror) engine.emplace(display_var.emplace());
     QMainWindow window;
-    if (!calc::build_window(window, *options)) {
+    if (!calc::build_window(window, *options, engine ? &*engine : nullptr,
+                            display_var ? &*display_var : nullptr)) {
         return 1;
+    }
+    std::unique_ptr<calc::KeyMirror> key_mirror;
+    if (engine) {
+        key_mirror = std::make_unique<calc::KeyMirror>(window, *engine);
+        app.installEventFilter(key_mirror.get());
     }
     window.show();
     return QApplication::exec();

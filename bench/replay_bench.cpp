@@ -5,18 +5,22 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "bench/process.h"
 
 namespace {
 
 constexpr int LINES = 100'000;
 
-std::filesystem::path write_random_input() {
+// Writes the input into a file of its own in dir.
+std::filesystem::path write_random_input(const std::filesystem::path& dir) {
     constexpr std::array<std::string_view, 30> VOCABULARY{"0",
                                                           "1",
                                                           "2",
@@ -49,21 +53,27 @@ std::filesystem::path write_random_input() {
                                                           "key Escape 1b"};
     std::mt19937 random(20261215);
     std::uniform_int_distribution<std::size_t> pick(0, VOCABULARY.size() - 1);
-    const auto file = std::filesystem::temp_directory_path() / "calc-replay-bench.txt";
+    const auto file = dir / "input.txt";
     std::ofstream out(file);
     for (int i = 0; i < LINES; ++i) out << VOCABULARY[pick(random)] << '\n';
+    out.close();
+    if (!out) throw std::runtime_error("replay_bench: cannot write " + file.string());
     return file;
 }
 
 void BM_ReplayThroughput(benchmark::State& state) {
-    const auto input = write_random_input();
-    const std::string command =
-        std::string(CALC_REPLAY_PATH) + " < " + input.string() + " > /dev/null";
+    const calc::bench::PrivateDir dir("replay_bench");
+    const calc::bench::Redirect io{write_random_input(dir.path()), "/dev/null"};
+    const std::vector<std::string> argv{CALC_REPLAY_PATH};
+    const std::vector<std::string> env = calc::bench::own_environment();
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("calc-replay failed");
+        const pid_t pid = calc::bench::spawn(argv, env, io);
+        if (pid < 0 || calc::bench::wait_exit(pid) != 0) {
+            state.SkipWithError("calc-replay failed");
+            break;
+        }
     }
     state.SetItemsProcessed(static_cast<long>(state.iterations()) * LINES);
-    std::filesystem::remove(input);
 }
 BENCHMARK(BM_ReplayThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();
 

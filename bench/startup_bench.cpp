@@ -23,19 +23,15 @@
 // such as a changed build of the calculator, to the same interleaved runs.
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -44,12 +40,15 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/process.h"
 
 namespace calc {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::child_environment;
+using bench::kill_and_reap;
+using bench::read_file;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto MAP_TIMEOUT = std::chrono::seconds(10);
@@ -78,121 +77,6 @@ struct Options {
 double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// Child processes get the caller's environment minus everything that would
-// point them at another display, platform or configuration.
-std::vector<std::string> child_environment(const std::string& display, const fs::path& home,
-                                           const fs::path& runtime_dir) {
-    static const std::vector<std::string> dropped{"DISPLAY",          "HOME",
-                                                  "WAYLAND_DISPLAY",  "QT_QPA_PLATFORM",
-                                                  "XDG_RUNTIME_DIR",  "XDG_CONFIG_HOME",
-                                                  "XDG_CACHE_HOME",   "XDG_DATA_HOME",
-                                                  "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
-                                                  "QT_STYLE_OVERRIDE"};
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) {
-            env.push_back(text);
-        }
-    }
-    env.push_back("DISPLAY=" + display);
-    env.push_back("HOME=" + home.string());
-    env.push_back("XDG_RUNTIME_DIR=" + runtime_dir.string());
-    return env;
-}
-
-std::vector<char*> c_strings(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Spawns argv with stdout and stderr sent to log; returns the pid or -1.
-pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& log) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char*> args = c_strings(argv);
-    std::vector<char*> envp = c_strings(env);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Kills pid and reaps it; returns the processor time (user and system, all
-// threads) it used over its life.
-double stop(pid_t pid) {
-    kill(pid, SIGKILL);
-    rusage usage{};
-    if (wait4(pid, nullptr, 0, &usage) != pid) {
-        return 0;
-    }
-    const auto ms = [](const timeval& tv) {
-        return static_cast<double>(tv.tv_sec) * 1e3 + static_cast<double>(tv.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// A private X server; -displayfd lets Xvfb pick a free display number.
-class Xvfb {
-  public:
-    explicit Xvfb(const fs::path& work_dir) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        std::vector<std::string> argv{"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                      "-screen",   "0",          "1280x1024x24",
-                                      "-nolisten", "tcp",        "-noreset"};
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            env.emplace_back(*entry);
-        }
-        pid = spawn(argv, env, work_dir / "xvfb.log");
-        close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid > 0 && poll(&pfd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            name = ":" + number;
-        }
-    }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    ~Xvfb() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    /// The display name (":N"), empty when the server did not start.
-    const std::string& display_name() const { return name; }
-
-  private:
-    pid_t pid = -1;
-    std::string name;
-};
 
 double rss_mib_of(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -225,7 +109,7 @@ class Driver {
             child_environment(display_name, program.home, work_dir / "runtime");
 
         const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn(program.argv, std::move(env), log);
+        const pid_t pid = bench::spawn(program.argv, env, bench::Redirect{"/dev/null", log});
         if (pid < 0) {
             std::fprintf(stderr, "startup_bench: cannot start %s\n", program.argv[0].c_str());
             return std::nullopt;
@@ -234,7 +118,7 @@ class Driver {
         const std::optional<Clock::time_point> mapped = wait_for_map(pid, exited);
         if (!mapped) {
             if (!exited) {
-                stop(pid);
+                kill_and_reap(pid);
             }
             std::fprintf(stderr, "startup_bench: %s showed no window; its output:\n%s\n",
                          program.name.c_str(), read_file(log).c_str());
@@ -242,7 +126,7 @@ class Driver {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
         const double rss_mib = rss_mib_of(pid);
-        const double cpu_ms = stop(pid);
+        const double cpu_ms = kill_and_reap(pid);
         return Sample{ms_between(start, *mapped), cpu_ms, rss_mib};
     }
 
@@ -400,48 +284,37 @@ std::vector<Program> programs_for(const Options& options, const fs::path& work_d
 }
 
 int run(const Options& options) {
-    char pattern[] = "/tmp/startup_bench.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("startup_bench: mkdtemp");
-        return 1;
-    }
-    const fs::path work_dir = pattern;
+    const bench::PrivateDir work("startup_bench");
+    const fs::path& work_dir = work.path();
     fs::create_directories(work_dir / "runtime");
     fs::permissions(work_dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
-    int status = 1;
-    {
-        Xvfb xvfb(work_dir);
-        Display* display =
-            xvfb.display_name().empty() ? nullptr : XOpenDisplay(xvfb.display_name().c_str());
-        if (display == nullptr) {
-            std::fprintf(stderr,
-                         "startup_bench: cannot start Xvfb (package xvfb); its output:\n%s\n",
-                         read_file(work_dir / "xvfb.log").c_str());
-        } else {
-            const std::vector<Program> programs = programs_for(options, work_dir);
-            std::vector<std::vector<Sample>> samples(programs.size());
-            Driver driver(display, xvfb.display_name(), work_dir, options.settle_ms);
-            bool failed = false;
-            for (int run = 0; run <= options.runs && !failed; ++run) {
-                for (std::size_t i = 0; i < programs.size() && !failed; ++i) {
-                    const std::optional<Sample> sample = driver.measure(programs[i]);
-                    failed = !sample;
-                    if (sample && run > 0) {
-                        samples[i].push_back(*sample);
-                    }
-                }
+    const bench::Xvfb xvfb(work_dir / "xvfb.log");
+    Display* display =
+        xvfb.display_name().empty() ? nullptr : XOpenDisplay(xvfb.display_name().c_str());
+    if (display == nullptr) {
+        std::fprintf(stderr, "startup_bench: cannot start Xvfb (package xvfb); its output:\n%s\n",
+                     read_file(work_dir / "xvfb.log").c_str());
+        return 1;
+    }
+    const std::vector<Program> programs = programs_for(options, work_dir);
+    std::vector<std::vector<Sample>> samples(programs.size());
+    Driver driver(display, xvfb.display_name(), work_dir, options.settle_ms);
+    bool failed = false;
+    for (int run = 0; run <= options.runs && !failed; ++run) {
+        for (std::size_t i = 0; i < programs.size() && !failed; ++i) {
+            const std::optional<Sample> sample = driver.measure(programs[i]);
+            failed = !sample;
+            if (sample && run > 0) {
+                samples[i].push_back(*sample);
             }
-            if (!failed) {
-                print_report(programs, samples, options.runs);
-                status = 0;
-            }
-            XCloseDisplay(display);
         }
     }
-    std::error_code ec;
-    fs::remove_all(work_dir, ec);
-    return status;
+    if (!failed) {
+        print_report(programs, samples, options.runs);
+    }
+    XCloseDisplay(display);
+    return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -455,5 +328,10 @@ int main(int argc, char** argv) {
                      "[--images DIR] [--extra NAME=PATH]...\n");
         return 2;
     }
-    return calc::run(*options);
+    try {
+        return calc::run(*options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
+    }
 }
