@@ -4,6 +4,9 @@
 // The cost of one key press, of the largest result, and of long entries.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -64,5 +67,36 @@ void BM_TenThousandDigits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenThousandDigits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// "=" after a long entry of ones joined by operators: every operator "x" (argument 1 = 0),
+// or "^", "÷", "x" and "+" in turn (argument 1 = 1); argument 0 is the number of
+// operators. Only the "=" is timed: the entry is typed once with on_button, and each
+// iteration evaluates a fresh copy of that engine.
+void BM_EqualsAfterOperators(benchmark::State& state) {
+    static constexpr std::array<std::string_view, 4> MIXED{"^", "÷", "x", "+"};
+    const auto operators = state.range(0);
+    const bool mixed = state.range(1) == 1;
+    calc::ObservableText display;
+    calc::ButtonPress typed(display);
+    typed.on_button("1");
+    for (std::int64_t i = 0; i < operators; ++i) {
+        typed.on_button(mixed ? MIXED[static_cast<std::size_t>(i) % MIXED.size()] : "x");
+        typed.on_button("1");
+    }
+    std::unique_ptr<calc::ButtonPress> engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine = std::make_unique<calc::ButtonPress>(typed);
+        state.ResumeTiming();
+        engine->on_button("=");
+    }
+    state.SetLabel(display.get().substr(0, 12));
+    state.SetItemsProcessed(state.iterations() * operators);
+}
+BENCHMARK(BM_EqualsAfterOperators)
+    ->ArgNames({"operators", "mixed"})
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
