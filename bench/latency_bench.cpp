@@ -6,6 +6,8 @@
 //
 //   latency_bench [--samples N] [--block N] [--app PATH]
 //
+// The calculator's Return key is its "=".
+//
 // The driver starts its own Xvfb and both programs side by side, focuses one
 // window at a time, sends a key through XTEST and waits for the XDAMAGE report
 // of the repaint of the display area. One sample is the wall time from just
@@ -16,13 +18,6 @@
 // "12+34", and Return after "999 x!" (the 2,565-digit 999!). The programs take
 // turns in blocks of samples, so a change in the machine's load falls on both;
 // the report gives median and p90 for each and the ratio of the medians.
-
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
-#include <poll.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -39,24 +34,23 @@
 #include <vector>
 
 #include "bench/process.h"
+#include "bench/x_driver.h"
 #include "ui/buttons_config.h"
 
 namespace calc {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::XDriver;
+using bench::XFailure;
+using Clock = XDriver::Clock;
 using std::chrono::milliseconds;
 
-constexpr auto MAP_TIMEOUT = std::chrono::seconds(10);
 constexpr auto REPAINT_TIMEOUT = std::chrono::seconds(2);
-// A window counts as quiet after this long without any damage; a read-only line edit with
-// the focus still repaints its (invisible) cursor twice a second, so it must stay short.
+// A window counts as quiet after this long without a repaint; a line edit with the focus
+// repaints its cursor twice a second, read-only or not, so it must stay well below 500 ms.
 constexpr auto QUIET = milliseconds(50);
-constexpr auto QUIET_CAP = std::chrono::seconds(3);
-// Where the pointer rests, clear of both windows, so no hover repaint follows it.
-constexpr int POINTER_REST_X = 1270;
-constexpr int POINTER_REST_Y = 1010;
+constexpr auto FIRST_PAINT_QUIET = milliseconds(300);
 constexpr int WINDOW_GAP = 40;
 
 /// One measured key: what is typed and clicked first (untimed), then the timed key.
@@ -76,7 +70,7 @@ const std::array<Case, 4> CASES{{
 
 struct Options {
     int samples = 50;
-    int block = 10;
+    int block = 5;
     std::string app = CALC_APP_PATH;
 };
 
@@ -85,218 +79,97 @@ struct Program {
     std::vector<std::string> argv;
     pid_t pid = -1;
     Window window = 0;
-    Damage damage = 0;
+    XRectangle frame{};
     XRectangle display{};  // the display line, in window coordinates
-    int width = 0;
-    int height = 0;
     // samples[case] in milliseconds
     std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(CASES.size());
-};
-
-class Failure : public std::runtime_error {
-    using std::runtime_error::runtime_error;
 };
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-class Driver {
-  public:
-    Driver(Display* x, int damage_event_base)
-        : x(x), damage_notify(damage_event_base + XDamageNotify) {
-        XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-        move_pointer(DefaultRootWindow(x), POINTER_REST_X, POINTER_REST_Y);
+// Starts a program, waits for its window and places the window at `left`.
+void start(XDriver& x, Program& program, const std::vector<std::string>& env, const fs::path& log,
+           int left) {
+    x.discard_events();
+    program.pid = bench::spawn(program.argv, env, bench::Redirect{"/dev/null", log});
+    if (program.pid < 0) throw XFailure("cannot start " + program.argv[0]);
+    bool exited = false;
+    program.window = x.wait_for_map(program.pid, exited);
+    if (exited) program.pid = -1;
+    if (program.window == 0) {
+        throw XFailure(program.name + " showed no window; its output:\n" + bench::read_file(log));
     }
+    program.frame = x.geometry(program.window);
+    x.move(program.window, left, 0);
+    x.watch(program.window);
+    x.wait_quiet(FIRST_PAINT_QUIET);
+}
 
-    /// Starts a program and waits for its window; places the window at left.
-    void start(Program& program, const std::vector<std::string>& env, const fs::path& log,
-               int left) {
-        discard_events();
-        program.pid = bench::spawn(program.argv, env, bench::Redirect{"/dev/null", log});
-        if (program.pid < 0) throw Failure("cannot start " + program.argv[0]);
-        program.window = wait_for_map(program.pid);
-        if (program.window == 0) {
-            throw Failure(program.name + " showed no window; its output:\n" +
-                          bench::read_file(log));
-        }
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(x, program.window, &attributes);
-        program.width = attributes.width;
-        program.height = attributes.height;
-        XMoveWindow(x, program.window, left, 0);
-        program.damage = XDamageCreate(x, program.window, XDamageReportRawRectangles);
-        XSync(x, False);
-        wait_quiet(std::chrono::milliseconds(300));
+void focus(XDriver& x, const Program& program) {
+    x.focus(program.window);
+    x.wait_quiet(QUIET);
+}
+
+// The display line is the largest rectangle repainted when a digit is typed into the
+// empty display.
+void find_display(XDriver& x, Program& program) {
+    focus(x, program);
+    x.tap("Escape");
+    x.wait_quiet(QUIET);
+    x.tap("8");
+    XRectangle largest{};
+    for (const XRectangle& area : x.collect_damage(program.window, milliseconds(300))) {
+        if (area.width * area.height > largest.width * largest.height) largest = area;
     }
+    if (largest.width == 0) throw XFailure(program.name + " did not repaint after a key");
+    program.display = largest;
+}
 
-    /// Gives a program's window the keyboard focus and waits for its repaint to end.
-    void focus(const Program& program) {
-        XSetInputFocus(x, program.window, RevertToParent, CurrentTime);
-        XSync(x, False);
-        wait_quiet(QUIET);
-    }
-
-    /// Finds the display line: the largest rectangle repainted when a digit is typed into
-    /// the empty display.
-    void find_display(Program& program) {
-        focus(program);
-        tap("Escape");
-        wait_quiet(QUIET);
-        tap("8");
-        XRectangle largest{};
-        const auto until = Clock::now() + milliseconds(300);
-        pump(until, [&](const XDamageNotifyEvent& event) {
-            const XRectangle& area = event.area;
-            if (event.drawable == program.window &&
-                area.width * area.height > largest.width * largest.height) {
-                largest = area;
-            }
-            return false;
-        });
-        if (largest.width == 0) throw Failure(program.name + " did not repaint after a key");
-        program.display = largest;
-    }
-
-    /// One sample of a case; nullopt when the display was not repainted in time.
-    std::optional<double> measure(const Program& program, const Case& c) {
-        for (std::string_view key : c.setup_keys) tap(key);
-        if (c.setup_button) {
-            click(program, *c.setup_button);
-            if (!wait_for_display(program)) {
-                throw Failure("a click on " + std::string(*c.setup_button) + " did not reach " +
-                              program.name);
-            }
-        }
-        XFlush(x);
-        wait_quiet(QUIET);
-        discard_events();
-        const KeyCode code = keycode(c.key);
-        const Clock::time_point start = Clock::now();
-        XTestFakeKeyEvent(x, code, True, CurrentTime);
-        XFlush(x);
-        const std::optional<Clock::time_point> shown = wait_for_display(program);
-        XTestFakeKeyEvent(x, code, False, CurrentTime);
-        XFlush(x);
-        if (!shown) return std::nullopt;
-        return ms_between(start, *shown);
-    }
-
-  private:
-    // Reads events until the deadline or until on_damage returns true for a DamageNotify.
-    template <typename OnDamage>
-    bool pump(Clock::time_point deadline, OnDamage on_damage) {
-        pollfd pfd{ConnectionNumber(x), POLLIN, 0};
-        while (true) {
-            while (XPending(x) > 0) {
-                XEvent event;
-                XNextEvent(x, &event);
-                if (event.type == damage_notify &&
-                    on_damage(reinterpret_cast<const XDamageNotifyEvent&>(event))) {
-                    return true;
-                }
-            }
-            const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return false;
-            poll(&pfd, 1, static_cast<int>(left));
-        }
-    }
-
-    // Waits until no window has been damaged for QUIET, at most QUIET_CAP.
-    void wait_quiet(Clock::duration quiet) {
-        const Clock::time_point give_up = Clock::now() + QUIET_CAP;
-        Clock::time_point quiet_until = Clock::now() + quiet;
-        while (
-            pump(std::min(quiet_until, give_up), [](const XDamageNotifyEvent&) { return true; })) {
-            quiet_until = Clock::now() + quiet;
-            if (quiet_until >= give_up) return;
-        }
-    }
-
-    // The repaint of a text change covers the whole line; the cursor's blinking does not.
-    std::optional<Clock::time_point> wait_for_display(const Program& program) {
-        std::optional<Clock::time_point> at;
-        const XRectangle& d = program.display;
-        pump(Clock::now() + REPAINT_TIMEOUT, [&](const XDamageNotifyEvent& event) {
-            const XRectangle& a = event.area;
+// A text change repaints the whole display line; the blinking cursor only a sliver of it.
+std::optional<Clock::time_point> wait_for_display(XDriver& x, const Program& program) {
+    const XRectangle& d = program.display;
+    return x.wait_for_damage(
+        program.window,
+        [&d](const XRectangle& a) {
             const bool overlaps = a.x < d.x + d.width && d.x < a.x + a.width &&
                                   a.y < d.y + d.height && d.y < a.y + a.height;
-            if (event.drawable == program.window && overlaps && 2 * a.width >= d.width) {
-                at = Clock::now();
-                return true;
-            }
-            return false;
-        });
-        return at;
-    }
+            return overlaps && 2 * a.width >= d.width;
+        },
+        REPAINT_TIMEOUT);
+}
 
-    void discard_events() {
-        XSync(x, False);
-        XEvent event;
-        while (XPending(x) > 0) XNextEvent(x, &event);
+// Clicks a button of the table. Its cell is estimated from the grid below the display
+// line; the buttons fill their cells, so the cell's centre lies well inside the button.
+void click(XDriver& x, const Program& program, std::string_view button) {
+    const ButtonConfig* config = find_button(button);
+    if (config == nullptr) throw XFailure("no button " + std::string(button));
+    const int top = program.display.y + program.display.height;
+    const double cell_w = program.frame.width / static_cast<double>(GRID_COLS);
+    const double cell_h = (program.frame.height - top) / static_cast<double>(GRID_ROWS);
+    x.click(program.window, static_cast<int>(cell_w * (config->col + 0.5)),
+            top + static_cast<int>(cell_h * (config->row + 0.5)));
+    if (!wait_for_display(x, program)) {
+        throw XFailure("a click on " + std::string(button) + " did not reach " + program.name);
     }
+}
 
-    Window wait_for_map(pid_t pid) {
-        const Clock::time_point deadline = Clock::now() + MAP_TIMEOUT;
-        pollfd pfd{ConnectionNumber(x), POLLIN, 0};
-        while (Clock::now() < deadline) {
-            while (XPending(x) > 0) {
-                XEvent event;
-                XNextEvent(x, &event);
-                if (event.type == MapNotify && !event.xmap.override_redirect)
-                    return event.xmap.window;
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return 0;
-            poll(&pfd, 1, 20);
-        }
-        return 0;
+// One sample: the case's set-up, quiet, then the time from the key press to the repaint.
+double measure(XDriver& x, const Program& program, const Case& c) {
+    for (std::string_view key : c.setup_keys) x.tap(key);
+    if (c.setup_button) click(x, program, *c.setup_button);
+    x.wait_quiet(QUIET);
+    x.discard_events();
+    const Clock::time_point start = Clock::now();
+    x.press(c.key);
+    const std::optional<Clock::time_point> shown = wait_for_display(x, program);
+    x.release(c.key);
+    if (!shown) {
+        throw XFailure(program.name + " did not repaint its display after " + std::string(c.key));
     }
-
-    KeyCode keycode(std::string_view name) {
-        const KeySym keysym = XStringToKeysym(std::string(name).c_str());
-        const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(x, keysym);
-        // Only keys that type their symbol without a modifier are used.
-        if (code == 0 || XkbKeycodeToKeysym(x, code, 0, 0) != keysym) {
-            throw Failure("no unshifted key for " + std::string(name));
-        }
-        return code;
-    }
-
-    void tap(std::string_view name) {
-        const KeyCode code = keycode(name);
-        XTestFakeKeyEvent(x, code, True, CurrentTime);
-        XTestFakeKeyEvent(x, code, False, CurrentTime);
-        XFlush(x);
-    }
-
-    void move_pointer(Window relative_to, int wx, int wy) {
-        int root_x = 0;
-        int root_y = 0;
-        Window child = 0;
-        XTranslateCoordinates(x, relative_to, DefaultRootWindow(x), wx, wy, &root_x, &root_y,
-                              &child);
-        XTestFakeMotionEvent(x, -1, root_x, root_y, CurrentTime);
-        XFlush(x);
-    }
-
-    // Clicks a button of the table. Its cell is estimated from the grid below the display
-    // line; the buttons fill their cells, so the centre lies well inside the button.
-    void click(const Program& program, std::string_view button) {
-        const ButtonConfig* config = find_button(button);
-        if (config == nullptr) throw Failure("no button " + std::string(button));
-        const int top = program.display.y + program.display.height;
-        const double cell_w = program.width / static_cast<double>(GRID_COLS);
-        const double cell_h = (program.height - top) / static_cast<double>(GRID_ROWS);
-        move_pointer(program.window, static_cast<int>(cell_w * (config->col + 0.5)),
-                     top + static_cast<int>(cell_h * (config->row + 0.5)));
-        XTestFakeButtonEvent(x, Button1, True, CurrentTime);
-        XTestFakeButtonEvent(x, Button1, False, CurrentTime);
-        move_pointer(DefaultRootWindow(x), POINTER_REST_X, POINTER_REST_Y);
-    }
-
-    Display* x;
-    int damage_notify;
-};
+    return ms_between(start, *shown);
+}
 
 double quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
@@ -316,9 +189,9 @@ void print_report(const Program& app, const Program& bare, const Options& option
         "(load average %s on %u CPUs)\n",
         options.samples, options.block, load_1min.c_str(), std::thread::hardware_concurrency());
     for (const Program* p : {&app, &bare}) {
-        std::printf("  %s: window %dx%d, display line %ux%u at (%d,%d)\n", p->name.c_str(),
-                    p->width, p->height, p->display.width, p->display.height, p->display.x,
-                    p->display.y);
+        std::printf("  %s: window %ux%u, display line %ux%u at (%d,%d)\n", p->name.c_str(),
+                    p->frame.width, p->frame.height, p->display.width, p->display.height,
+                    p->display.x, p->display.y);
     }
     std::printf("%-22s %-24s %-24s %s\n", "key", "calculator ms: median p90",
                 "bare_window ms: median p90", "ratio of medians");
@@ -355,24 +228,20 @@ std::optional<Options> parse_options(int argc, char** argv) {
 }
 
 // Samples every case of both programs: one unmeasured warm-up round, then the programs
-// take turns, a block of samples per case at a time.
-void run_cases(Driver& driver, std::array<Program*, 2> programs, const Options& options) {
+// take turns, a block of samples per case at a time, so a change in the machine's load
+// falls on both.
+void run_cases(XDriver& x, std::array<Program*, 2> programs, const Options& options) {
     for (Program* program : programs) {
-        driver.focus(*program);
-        for (const Case& c : CASES) driver.measure(*program, c);
+        focus(x, *program);
+        for (const Case& c : CASES) measure(x, *program, c);
     }
     for (int done = 0; done < options.samples; done += options.block) {
         const int block = std::min(options.block, options.samples - done);
         for (Program* program : programs) {
-            driver.focus(*program);
+            focus(x, *program);
             for (std::size_t i = 0; i < CASES.size(); ++i) {
                 for (int n = 0; n < block; ++n) {
-                    const std::optional<double> sample = driver.measure(*program, CASES[i]);
-                    if (!sample) {
-                        throw Failure(program->name + " did not repaint its display after \"" +
-                                      std::string(CASES[i].key) + "\"");
-                    }
-                    program->samples[i].push_back(*sample);
+                    program->samples[i].push_back(measure(x, *program, CASES[i]));
                 }
             }
         }
@@ -386,8 +255,7 @@ int run(const Options& options) {
     fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
     const bench::Xvfb xvfb(dir / "xvfb.log");
-    Display* x = xvfb.display_name().empty() ? nullptr : XOpenDisplay(xvfb.display_name().c_str());
-    if (x == nullptr) {
+    if (xvfb.display_name().empty()) {
         std::fprintf(stderr, "latency_bench: cannot start Xvfb (package xvfb); its output:\n%s\n",
                      bench::read_file(dir / "xvfb.log").c_str());
         return 1;
@@ -396,36 +264,25 @@ int run(const Options& options) {
     Program app{"calculator", {options.app}};
     Program bare{"bare_window", {CALC_BARE_PATH, "--mirror", "--font", "Arial"}};
     try {
-        int xtest_event_base = 0;
-        int damage_event_base = 0;
-        int error_base = 0;
-        int major = 0;
-        int minor = 0;
-        if (!XTestQueryExtension(x, &xtest_event_base, &error_base, &major, &minor) ||
-            !XDamageQueryExtension(x, &damage_event_base, &error_base)) {
-            throw Failure("the X server lacks the XTEST or DAMAGE extension");
-        }
-        Driver driver(x, damage_event_base);
+        XDriver x(xvfb.display_name());
         int left = 0;
         for (Program* program : {&app, &bare}) {
             const fs::path home = dir / ("home-" + program->name);
             fs::create_directories(home);
-            driver.start(*program,
-                         bench::child_environment(xvfb.display_name(), home, dir / "runtime"),
-                         dir / (program->name + ".log"), left);
-            left += program->width + WINDOW_GAP;
-            driver.find_display(*program);
+            start(x, *program, bench::child_environment(xvfb.display_name(), home, dir / "runtime"),
+                  dir / (program->name + ".log"), left);
+            left += program->frame.width + WINDOW_GAP;
+            find_display(x, *program);
         }
-        run_cases(driver, {&app, &bare}, options);
+        run_cases(x, {&app, &bare}, options);
         print_report(app, bare, options);
         status = 0;
-    } catch (const Failure& failure) {
+    } catch (const XFailure& failure) {
         std::fprintf(stderr, "latency_bench: %s\n", failure.what());
     }
     for (const Program* program : {&app, &bare}) {
         if (program->pid > 0) bench::kill_and_reap(program->pid);
     }
-    XCloseDisplay(x);
     return status;
 }
 
