@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "ui/button.h"
@@ -350,10 +351,17 @@ void WindowTest::sizes_follow_the_width_setting() {
     QCOMPARE(frame->geometry(), QRect(10, top, width - 20, height - top - 10));
     const auto* grid = qobject_cast<QGridLayout*>(frame->layout());
     QVERIFY(grid);
-    QCOMPARE(grid->rowCount(), 6);
-    QCOMPARE(grid->columnCount(), 4);
-    QVERIFY(!grid->itemAtPosition(0, 0));
-    QVERIFY(!grid->itemAtPosition(0, 1));
+    QCOMPARE(grid->rowCount(), calc::GRID_ROWS);
+    QCOMPARE(grid->columnCount(), calc::GRID_COLS);
+    for (int row = 0; row < calc::GRID_ROWS; ++row) {
+        for (int col = 0; col < calc::GRID_COLS; ++col) {
+            const bool has_button = std::ranges::any_of(
+                App::BUTTONS_CONFIG, [row, col](const calc::ButtonConfig& config) {
+                    return config.row == row && config.col == col;
+                });
+            QCOMPARE(grid->itemAtPosition(row, col) != nullptr, has_button);
+        }
+    }
 
     const auto buttons = frame->findChildren<QPushButton*>();
     QCOMPARE(buttons.size(), App::BUTTONS_CONFIG.size());

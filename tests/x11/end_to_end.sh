@@ -3,12 +3,13 @@
 # SPDX-License-Identifier: MIT
 #
 # The built calculator on a private X server, driven with real key and pointer events.
-#   end_to_end.sh CALCULATOR X11_PROBE
+#   end_to_end.sh CALCULATOR X11_PROBE BUTTON_CELLS
 # Exits 77 (skipped) only when no X server can be started.
 set -uo pipefail
 
 calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
+button_cells=$(readlink -f "$3")
 
 for tool in Xvfb xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -134,20 +135,46 @@ display_shows "BackSpace deletes" "78"
 xdotool key ctrl+BackSpace
 display_shows "Control+BackSpace deletes" "7"
 
-# Clicks: the grid starts 105 pixels down (10 + 65 + 10 + 20), cells are 95 x 94 pixels.
-click_cell() {  # row, col
-    xdotool mousemove --window "$window" $((10 + $2 * 95 + 47)) $((105 + $1 * 94 + 47)) click 1
+# Clicks by button identifier. The grid's size and each button's cell come from the button
+# table (button-cells: "rows cols", then "identifier row col" per button). The grid area
+# follows from the window's size: 10 pixels between the frames and the window's edges and
+# 20 between the two frames; the display frame holds a field 1.8 times the display font
+# size (9% of the width, rounded down) high, with 5 pixels above and below it.
+cells=$("$button_cells") || { echo "FAIL: $button_cells"; exit 1; }
+read -r grid_rows grid_cols <<<"$(head -n1 <<<"$cells")"
+declare -A cell_of=()
+while read -r id row col; do
+    cell_of[$id]="$row $col"
+done < <(tail -n +2 <<<"$cells")
+win_w=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
+win_h=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
+field_h=$(((win_w * 9 / 100 * 18 + 5) / 10))
+grid_x=10
+grid_y=$((10 + 5 + field_h + 5 + 20))
+grid_w=$((win_w - 20))
+grid_h=$((win_h - grid_y - 10))
+cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window
+    local cell=${cell_of[$1]:-}
+    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
+    local row=${cell% *} col=${cell#* }
+    echo "$((grid_x + col * grid_w / grid_cols)) $((grid_y + row * grid_h / grid_rows))"
 }
-click_cell 0 2  # AC
-click_cell 2 2  # 9
-click_cell 5 3  # +
-click_cell 4 0  # 1
-click_cell 5 2  # =
+click() {  # identifier; clicks the middle of its cell
+    local corner
+    corner=$(cell_corner "$1") || { failures=$((failures + 1)); return; }
+    xdotool mousemove --window "$window" \
+        $((${corner% *} + grid_w / grid_cols / 2)) $((${corner#* } + grid_h / grid_rows / 2)) click 1
+}
+click AC
+click 9
+click +
+click 1
+click =
 display_shows "clicked 9 + 1 =" "10"
 
-# Hover help for AC (row 0, col 2): one override-redirect pop-up 30 pixels above the
-# button's corner. The pointer rests where the pop-up covers the button, which is where an
-# input-opaque pop-up would take the pointer and flicker.
+# Hover help for AC: one override-redirect pop-up 30 pixels above the button's corner.
+# The pointer rests where the pop-up covers the button, which is where an input-opaque
+# pop-up would take the pointer and flicker.
 popups() {  # prints "id +x+y" for each mapped override-redirect top-level window
     local id
     for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
@@ -159,11 +186,12 @@ popups() {  # prints "id +x+y" for each mapped override-redirect top-level windo
         echo "$id +$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")+$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
     done
 }
-xdotool mousemove --window "$window" 215 112
+read -r ac_x ac_y <<<"$(cell_corner AC)"
+xdotool mousemove --window "$window" $((ac_x + 15)) $((ac_y + 7))
 sleep 0.3
 first=$(popups)
 check "one pop-up at the button's corner minus 30" "$(cut -d' ' -f2 <<<"$first")" \
-    "+$((win_x + 200))+$((win_y + 75))"
+    "+$((win_x + ac_x))+$((win_y + ac_y - 30))"
 # A pop-up that took the pointer would be destroyed and rebuilt many times a second.
 rebuilt=0
 for _ in $(seq 10); do
