@@ -289,8 +289,8 @@ int channel_mix(int from, int to, int level) {
 int coverage_level(int alpha) { return (alpha * (COVERAGE_LEVELS - 1) + 127) / 255; }
 
 // The key as an 8-bit palette image. A 256 px RGBA PNG costs about four
-// times as much to inflate as a palette one, and the window decodes all 22
-// before it first shows. Every pixel is either on the face's antialiased
+// times as much to inflate as a palette one, and the window decodes every
+// image before it first shows. Every pixel is either on the face's antialiased
 // rim (face colour, partial alpha) or inside the face (opaque, face and
 // glyph colour mixed by the glyph's coverage), so COVERAGE_LEVELS entries
 // for each of the two kinds hold every pixel with no visible banding.
@@ -389,6 +389,7 @@ int run(const QStringList& args) {
     for (std::size_t i = 0; i < BUTTONS_CONFIG.size(); ++i) {
         const ButtonConfig& config = BUTTONS_CONFIG[i];
         const QString path = QDir(out_dir).filePath(to_qstring(config.texture_file));
+        // find_art finds every button: the static_asserts above check the table.
         // The sheet shows the files as written, read back as the window reads them.
         if (!draw_key(*find_art(config.text)).save(path, "PNG") || !keys[i].load(path)) {
             std::fprintf(stderr, "draw-buttons: cannot write %s\n", qPrintable(path));
