@@ -6,16 +6,15 @@
 //
 //   latency_bench [--samples N] [--block N] [--app PATH]
 //
-// The calculator's Return key is its "=".
-//
 // The driver starts its own Xvfb and both programs side by side, focuses one
 // window at a time, sends a key through XTEST and waits for the XDAMAGE report
 // of the repaint of the display area. One sample is the wall time from just
 // before the key press is sent to the arrival of the first damage rectangle
 // that spans the display line; what the key changes is set up beforehand with
 // keys and clicks that are not timed, and the window is left to go quiet.
-// Cases: a digit typed after "12", an operator ("+") after "12", Return after
-// "12+34", and Return after "999 x!" (the 2,565-digit 999!). The programs take
+// Cases: a digit typed after "12", an operator ("+") after "12", Return (the
+// keyboard's "=") after "12+34", and Return after "999 x!" (the 2,565-digit
+// 999!). The programs take
 // turns in blocks of samples, so a change in the machine's load falls on both;
 // the report gives median and p90 for each and the ratio of the medians.
 

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace calc::bench {
 namespace {
@@ -20,6 +22,16 @@ constexpr auto QUIET_CAP = std::chrono::seconds(3);
 // The pointer rests in the screen's bottom-right corner, clear of every window, so that
 // no hover effect repaints a button while keys are timed.
 constexpr int POINTER_REST_MARGIN = 10;
+
+// Xlib's own handler ends the process, which would leave the X server and the programs
+// running; a request on a window that has gone is reported, and the wait for its repaint
+// then fails instead.
+int report_error(Display* display, XErrorEvent* error) {
+    std::array<char, 256> text{};
+    XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
+    std::fprintf(stderr, "X error: %s (request %d)\n", text.data(), error->request_code);
+    return 0;
+}
 
 }  // namespace
 
@@ -37,6 +49,7 @@ XDriver::XDriver(const std::string& display_name) {
         throw XFailure("the X server lacks the XTEST or DAMAGE extension");
     }
     damage_notify = event_base + XDamageNotify;
+    XSetErrorHandler(report_error);
     XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
     const Window root = DefaultRootWindow(x);
     move_pointer(root, DisplayWidth(x, DefaultScreen(x)) - POINTER_REST_MARGIN,
