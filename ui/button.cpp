@@ -2,10 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/button.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "settings/startup_error.h"
@@ -38,11 +43,18 @@ QSize Button::sizeHint() const { return iconSize(); }
 QString Button::style_sheet() { return QString::fromLatin1(BUTTON_STYLE); }
 
 QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio) {
-    QImageReader reader(QString::fromStdU16String(file.u16string()));
+    // Qt opens files by QString names, which cannot hold every byte string a Linux file
+    // name may be (a folder name that is not UTF-8); a stream opens the native name as it is.
+    std::ifstream stream(file, std::ios::binary);
+    QByteArray bytes = QByteArray::fromStdString(
+        std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     QImage image;
-    if (!reader.read(&image)) {
+    if (!stream.is_open() || stream.bad() || !reader.read(&image)) {
         throw StartupError("Cannot read the button image " + file.string() + ": " +
-                           reader.errorString().toStdString());
+                           (stream.is_open() ? reader.errorString().toStdString()
+                                             : std::string("cannot open the file")));
     }
     // Scaling keeps the format: a palette image would come back dithered to its palette.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);

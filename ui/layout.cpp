@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "settings/settings.h"
+#include "ui/base_dir.h"
 #include "ui/button.h"
 #include "ui/key_adapter.h"
 #include "ui/tooltip.h"
@@ -96,7 +97,7 @@ class KeyForwarder : public QObject {
 
 }  // namespace
 
-App::App() : App(QCoreApplication::applicationDirPath().toStdU16String()) {}
+App::App() : App(base_dir()) {}
 
 // The display text and the engine are members, so they come to life before the body
 // runs; the engine's constructor writes nothing, so this is the same as creating them

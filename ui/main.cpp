@@ -1,21 +1,28 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <filesystem>
 #include <iostream>
 
-#include "ui/layout.h"
 #include "settings/startup_error.h"
+#include "ui/base_dir.h"
+#include "ui/layout.h"
+#include "ui/window_icon.h"
 
 int main(int argc, char* argv[]) {
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.
     int qt_argc = argc > 0 ? 1 : 0;
     QApplication application(qt_argc, argv);
+    // Names the desktop entry, so a desktop shows its name and icon with the window.
+    QApplication::setDesktopFileName(QStringLiteral(CALC_APP_ID));
     try {
-        calc::App app;
+        const std::filesystem::path files = calc::base_dir();
+        QApplication::setWindowIcon(calc::load_window_icon(files / "icons"));
+        calc::App app(files);
         app.show();
         return QApplication::exec();
     } catch (const calc::StartupError& error) {
-        std::cerr << "calculator: " << error.what() << '\n';
+        std::cerr << CALC_PROGRAM_NAME ": " << error.what() << '\n';
         return 1;
     }
 }

@@ -62,7 +62,7 @@ start_fails() {  # name, home, program, expected text in the message
     (cd "$work/elsewhere" && HOME=$2 timeout 20 "$3" >/dev/null 2>"$work/stderr") || status=$?
     local message
     message=$(head -c 300 "$work/stderr" | tr '\n' ' ')
-    if ((status != 0 && status != 124)) && [[ $message == "calculator: "*"$4"* ]]; then
+    if ((status != 0 && status != 124)) && [[ $message == "$(basename "$3"): "*"$4"* ]]; then
         echo "ok: $1 (status $status: $message)"
         passes=$((passes + 1))
     else
@@ -72,9 +72,9 @@ start_fails() {  # name, home, program, expected text in the message
 }
 mkdir -p "$work/bin" "$work/home-bad-image" "$work/home-file/.config"
 cp "$calculator" "$work/bin/"
-cp -r "$(dirname "$calculator")/assets" "$work/bin/"
-rm "$work/bin/assets/button_eq.png"
-start_fails "missing image" "$work/home-bad-image" "$work/bin/calculator" "button_eq.png"
+cp -r "$(dirname "$calculator")/../share" "$work/"
+rm "$work/share/quorvane-calculator/assets/button_eq.png"
+start_fails "missing image" "$work/home-bad-image" "$work/bin/$(basename "$calculator")" "button_eq.png"
 : >"$work/home-file/.config/quorvane"
 start_fails "settings folder blocked by a file" "$work/home-file" "$calculator" ""
 

@@ -1,0 +1,21 @@
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# The names under which the calculator is installed, read by ui/ and packaging/.
+include(GNUInstallDirs)
+
+# The executable's name and the folder of its read-only files under the data directory.
+set(CALC_PROGRAM_NAME quorvane-calculator)
+# The application id: desktop entry, icon, metainfo and the window's desktop file name.
+set(CALC_APP_ID org.quorvane.Calculator)
+# The release date of PROJECT_VERSION, for the metainfo, the man page and the changelog.
+set(CALC_RELEASE_DATE 2026-12-16)
+
+# The program's files (button images, window icons) as installed, and the same path in the
+# build tree, where the executable sits at the same place relative to them.
+set(CALC_INSTALL_FILES_DIR ${CMAKE_INSTALL_DATADIR}/${CALC_PROGRAM_NAME})
+set(CALC_BUILD_BIN_DIR ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
+set(CALC_BUILD_FILES_DIR ${PROJECT_BINARY_DIR}/${CALC_INSTALL_FILES_DIR})
+# The way from the executable's folder to its files, which the program follows at run time.
+file(RELATIVE_PATH CALC_FILES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/${CALC_PROGRAM_NAME})

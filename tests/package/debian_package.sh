@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# The Debian package made by `./calc package`: its files, its fields, what lintian and the
+# desktop validators say, and the program unpacked from it (no system install) computing on
+# a private X server.
+#   debian_package.sh PACKAGE.deb X11_PROBE
+set -uo pipefail
+
+package=$(readlink -f "$1")
+probe=$(readlink -f "$2")
+source_dir=$(readlink -f "$(dirname "$0")/../..")
+source "$(dirname "$0")/x11_session.sh"
+
+for tool in dpkg-deb lintian desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+[[ -f $package ]] || { echo "FAIL: no package at $1"; exit 1; }
+
+# Exactly these files, nothing for tests or development.
+expected() {
+    echo ./usr/bin/quorvane-calculator
+    echo ./usr/share/applications/org.quorvane.Calculator.desktop
+    echo ./usr/share/metainfo/org.quorvane.Calculator.metainfo.xml
+    echo ./usr/share/man/man1/quorvane-calculator.1.gz
+    echo ./usr/share/doc/quorvane-calculator/copyright
+    echo ./usr/share/doc/quorvane-calculator/changelog.gz
+    local file size
+    for file in "$source_dir"/assets/*.png; do
+        echo "./usr/share/quorvane-calculator/assets/$(basename "$file")"
+    done
+    for file in "$source_dir"/packaging/icons/*.png; do
+        size=$(basename "$file" .png)
+        echo "./usr/share/quorvane-calculator/icons/$size.png"
+        echo "./usr/share/icons/hicolor/${size}x$size/apps/org.quorvane.Calculator.png"
+    done
+}
+check "file list" \
+    "$(diff <(expected | sort) <(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print $6}' | sort))" ""
+
+field() { dpkg-deb -f "$package" "$1"; }
+version=$(field Version)
+depends=$(field Depends)
+for name in $(grep -v '^#' "$source_dir/packaging/runtime-depends") libqt6widgets6 libgmp10; do
+    check "depends on $name" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -cx "$name")" 1
+done
+check "recommends qt6-wayland" "$(field Recommends)" "qt6-wayland"
+check "extended description" "$(field Description | tail -n +2 | grep -c .)" \
+    "$(field Description | tail -n +2 | wc -l)"
+
+root=$work/root
+dpkg-deb -x "$package" "$root"
+share=$root/usr/share
+check "metainfo release is the package version" \
+    "$(grep -o '<release version="[^"]*"' "$share/metainfo/org.quorvane.Calculator.metainfo.xml" |
+       cut -d'"' -f2)" "$version"
+check "manual page names the package version" \
+    "$(zcat "$share/man/man1/quorvane-calculator.1.gz" | grep -c "^\.TH .*\"Quorvane Calculator $version\"")" 1
+check "changelog names the package version" \
+    "$(zcat "$share/doc/quorvane-calculator/changelog.gz" | head -n1 | grep -o '([^)]*)')" "($version)"
+check "desktop entry validates" \
+    "$(desktop-file-validate "$share/applications/org.quorvane.Calculator.desktop" 2>&1)" ""
+check "metainfo validates" \
+    "$(appstreamcli validate --no-net "$share/metainfo/org.quorvane.Calculator.metainfo.xml" \
+       >"$work/appstream.log" 2>&1 && echo valid)" valid
+grep -v '^$' "$work/appstream.log"
+
+# lintian's findings by severity; errors fail the check, the rest is shown.
+lintian --tag-display-limit 0 -EI "$package" 2>/dev/null >"$work/lintian.log"
+sed 's/^/  lintian: /' "$work/lintian.log"
+for severity in W I; do
+    echo "lintian $severity: $(grep -c "^$severity:" "$work/lintian.log")"
+done
+check "lintian errors" "$(grep -c '^E:' "$work/lintian.log")" 0
+
+# The unpacked program, with a fresh home: its window, and 2+3x4= typed on the keyboard.
+mkdir "$work/elsewhere"
+start_window "$work/elsewhere" "$root/usr/bin/quorvane-calculator"
+check "window size" "$([[ -n $window ]] && window_size)" "400x680"
+text=
+if [[ -n $window ]]; then
+    timeout 10 xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 '2+3*4'
+    xdotool key Return
+    for _ in $(seq 20); do
+        xdotool key ctrl+a ctrl+c
+        text=$("$probe" clipboard 2>/dev/null)
+        [[ $text == 14 ]] && break
+        sleep 0.1
+    done
+fi
+check "2+3x4= shows 14" "$text" 14
+close_window
+check "exit status after closing the window" "$exit_status" 0
+
+finish

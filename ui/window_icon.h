@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QIcon>
+#include <filesystem>
+
+namespace calc {
+
+/// The application icon for the window: every PNG image in `icons_dir`, one size each.
+///
+/// The files are read as bytes through the file system's own names, so a folder whose name
+/// is not valid UTF-8 serves as well as any other. The icon is decoration: a missing folder
+/// or an unreadable file leaves that size out, and with no size at all the window system
+/// shows its generic icon; neither stops start-up.
+/// @param icons_dir the folder of the icon images (`BASE_DIR`/icons)
+/// @return the icon, null when no image could be read
+QIcon load_window_icon(const std::filesystem::path& icons_dir);
+
+}  // namespace calc
