@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/key_adapter.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QString>
 #include <array>
+
+#include "ui/keysyms.h"
 
 namespace calc {
 namespace {
@@ -81,12 +81,6 @@ constexpr std::array NAMED_KEYS{
     NamedKey{Qt::Key_Clear, true, "KP_Begin"},
 };
 
-std::string name_of(xkb_keysym_t keysym) {
-    std::array<char, 64> buffer{};
-    if (xkb_keysym_get_name(keysym, buffer.data(), buffer.size()) <= 0) return {};
-    return buffer.data();
-}
-
 }  // namespace
 
 bool native_key_is_keysym() {
@@ -114,13 +108,13 @@ std::string keysym_name(Qt::Key key, bool keypad, const std::string& text) {
     if (typed.size() == 1 && QChar::toUpper(typed.front()) == QChar::toUpper(code)) {
         character = typed.front();
     }
-    return name_of(xkb_utf32_to_keysym(character));
+    return keysym_name_of(keysym_of_character(character));
 }
 
 KeyEvent to_key_event(const QKeyEvent& event, bool native_keysym) {
     std::string text = event.text().toStdString();
     std::string keysym = native_keysym && event.nativeVirtualKey() != 0
-                             ? name_of(event.nativeVirtualKey())
+                             ? keysym_name_of(event.nativeVirtualKey())
                              : keysym_name(static_cast<Qt::Key>(event.key()),
                                            event.modifiers().testFlag(Qt::KeypadModifier), text);
     return {std::move(keysym), std::move(text)};
