@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,5 +95,10 @@ template <typename Row>
 std::string row_name(const testing::TestParamInfo<Row>& info) {
     return info.param.name;
 }
+
+/// Prints a table row by its name in GoogleTest's messages, rather than as raw bytes.
+template <typename Row>
+requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 }  // namespace calc::settings::test
