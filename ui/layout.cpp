@@ -7,16 +7,19 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 #include <utility>
 
+#include "engine/messages.h"
 #include "settings/settings.h"
 #include "ui/base_dir.h"
 #include "ui/button.h"
+#include "ui/display_field.h"
+#include "ui/fonts.h"
 #include "ui/key_adapter.h"
 #include "ui/tooltip.h"
 
@@ -26,7 +29,6 @@ namespace {
 constexpr int FRAME_MARGIN = 10;
 constexpr int DISPLAY_PAD_X = 10;
 constexpr int DISPLAY_PAD_Y = 5;
-constexpr int DISPLAY_TEXT_MARGIN = 6;
 
 QPalette dark_palette() {
     const QColor window(0x2d, 0x2d, 0x30);
@@ -95,6 +97,30 @@ class KeyForwarder : public QObject {
     bool native_keysym;
 };
 
+// Puts the window back to its fixed size after a resize from outside. Size hints do not
+// bind an X server without a window manager: `xdotool windowsize` there resized the
+// window and squeezed the grid (#8). The resize back is queued, so it runs after the
+// toolkit has finished with the event that reported the outside one.
+class SizeKeeper : public QObject {
+  public:
+    SizeKeeper(QWidget& window, QSize size) : QObject(&window), window(window), size(size) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver == &window && event->type() == QEvent::Resize &&
+            static_cast<QResizeEvent*>(event)->size() != size) {
+            QMetaObject::invokeMethod(
+                this, [this] { window.resize(size); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window;
+    QSize size;
+};
+
 }  // namespace
 
 App::App() : App(base_dir()) {}
@@ -134,6 +160,7 @@ void App::load_config() {
 void App::setup_window() {
     setWindowTitle(QStringLiteral("Calculator"));
     setFixedSize(window_w, window_h);
+    new SizeKeeper(*this, QSize(window_w, window_h));
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -151,21 +178,19 @@ void App::create_display() {
     display_frame = transparent_frame("display_frame", centralWidget());
     static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(display_frame, 0, 0);
 
-    display = new QLineEdit(display_frame);
+    // Pixels, not points: the size table's numbers are the sizes the text is drawn at.
+    QFont font = arial_font();
+    font.setPixelSize(display_font_size);
+    display = new DisplayField(font, display_frame);
     display->setObjectName(QStringLiteral("display"));
-    display->setReadOnly(true);
-    display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Keeps the last character clear of the field's border.
-    display->setTextMargins(DISPLAY_TEXT_MARGIN, 0, DISPLAY_TEXT_MARGIN, 0);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(display_font_size);
-    display->setFont(font);
     display->setFixedHeight(qRound(display_font_size * 1.8));
     display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    display->setText(QString::fromStdString(display_var.get()));
-    display_var.subscribe([field = display](const std::string& text) {
-        field->setText(QString::fromStdString(text));
-    });
+    QStringList messages;
+    for (const std::string_view message : MESSAGES) {
+        messages.append(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    }
+    display->set_fitted_texts(messages);
+    display->bind(display_var);
 
     auto* pack = new QVBoxLayout(display_frame);
     pack->setContentsMargins(DISPLAY_PAD_X, DISPLAY_PAD_Y, DISPLAY_PAD_X, DISPLAY_PAD_Y);

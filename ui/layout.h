@@ -15,10 +15,10 @@
 
 class QFrame;
 class QImage;
-class QLineEdit;
 
 namespace calc {
 
+class DisplayField;
 class Tooltip;
 
 /// The calculator's main window: a read-only display line above a grid of 22 image
@@ -66,10 +66,13 @@ class App : public QMainWindow {
     /// truncated.
     /// @throws StartupError when a new settings file cannot be written
     void load_config();
-    /// Titles the window "Calculator", fixes its size at window_w x window_h and lays out
-    /// its one-column grid: the display area at its natural height, the buttons below it.
+    /// Titles the window "Calculator", fixes its size at window_w x window_h (a resize from
+    /// outside is undone) and lays out its one-column grid: the display area at its
+    /// natural height, the buttons below it.
     void setup_window();
-    /// Creates the read-only, right-aligned display field bound to `display_var`.
+    /// Creates the display field bound to `display_var`: read-only, right-aligned, in
+    /// "Arial" (or its stand-in) at `display_font_size` pixels; the engine's messages are
+    /// condensed where needed to fit whole.
     void create_display();
     /// Creates the 22 buttons of `BUTTONS_CONFIG` with their tooltips.
     /// @throws StartupError when a button image is missing or unreadable
@@ -94,7 +97,7 @@ class App : public QMainWindow {
     std::future<std::vector<QImage>> button_images;
 
     QFrame* display_frame = nullptr;
-    QLineEdit* display = nullptr;
+    DisplayField* display = nullptr;
     QFrame* button_frame = nullptr;
     std::vector<std::unique_ptr<Tooltip>> tooltips;
     // Declared after the engine, so it stops forwarding keys before the engine goes.

@@ -10,6 +10,13 @@
 #include "ui/window_icon.h"
 
 int main(int argc, char* argv[]) {
+    // With no session bus in the environment, libdbus would start one of its own for the
+    // toolkit's accessibility support (dbus-launch): it outlives the program, leaves files
+    // in the home and runtime folders, and now and then hangs start-up (#8). The address
+    // "disabled:" turns that autolaunch off; a bus that the session provides is still used.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.
     int qt_argc = argc > 0 ? 1 : 0;
     QApplication application(qt_argc, argv);

@@ -9,26 +9,44 @@
 #include <QWidget>
 #include <utility>
 
+#include "ui/fonts.h"
+
 namespace calc {
 namespace {
 
-// Forwards the widget's enter and leave events to its tooltip. A child of the widget, so
-// it cannot outlive it; the tooltip deletes it first when it goes before the widget.
+// Forwards the widget's enter and leave events to its tooltip, and closes the pop-up when
+// the widget hides or its window moves, hides or loses the pointer: the widget then gets
+// no leave event until the pointer moves, and a pop-up left standing would cover another
+// widget (#8). A child of the widget, so it cannot outlive it; the tooltip deletes it
+// first when it goes before the widget.
 class HoverFilter : public QObject {
   public:
-    HoverFilter(QWidget& widget, Tooltip& tooltip) : QObject(&widget), tooltip(tooltip) {
+    HoverFilter(QWidget& widget, Tooltip& tooltip)
+        : QObject(&widget), widget(widget), tooltip(tooltip) {
         widget.installEventFilter(this);
+        if (widget.window() != &widget) widget.window()->installEventFilter(this);
     }
 
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Enter) tooltip.show_tooltip(event);
-        if (event->type() == QEvent::Leave) tooltip.hide_tooltip(event);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == &widget) {
+            if (type == QEvent::Enter) tooltip.show_tooltip(event);
+            if (type == QEvent::Leave || type == QEvent::Hide) tooltip.hide_tooltip(event);
+        } else if (type == QEvent::Move || type == QEvent::Hide || type == QEvent::Leave) {
+            tooltip.hide_tooltip(event);
+        }
         return false;
     }
 
   private:
+    QWidget& widget;
     Tooltip& tooltip;
 };
+
+// The tooltip whose pop-up is shown, if any. Enter and leave events of neighbouring
+// widgets can arrive out of order; one pop-up on screen at a time is the rule across all
+// tooltips, not only per tooltip.
+Tooltip* shown_tooltip = nullptr;
 
 constexpr int OFFSET_Y = 30;
 
@@ -51,6 +69,7 @@ Tooltip::~Tooltip() {
 
 void Tooltip::show_tooltip(QEvent* /*event*/) {
     if (tooltip_window) return;
+    if (shown_tooltip != nullptr) shown_tooltip->hide_tooltip();
 
     // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
     // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
@@ -68,7 +87,7 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
     label->setStyleSheet(QString::fromLatin1(LABEL_STYLE));
     // A bordered label otherwise indents its text by half an "x" on top of the padding.
     label->setIndent(0);
-    QFont font(QStringLiteral("Arial"));
+    QFont font = arial_font();
     font.setPointSize(20);
     label->setFont(font);
 
@@ -79,12 +98,14 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
 
     popup->move(widget.mapToGlobal(QPoint(0, 0)) - QPoint(0, OFFSET_Y));
     tooltip_window = popup;
+    shown_tooltip = this;
     popup->show();
 }
 
 void Tooltip::hide_tooltip(QEvent* /*event*/) {
     delete tooltip_window.data();
     tooltip_window = nullptr;
+    if (shown_tooltip == this) shown_tooltip = nullptr;
 }
 
 }  // namespace calc

@@ -15,7 +15,9 @@ namespace calc {
 /// with a fixed one-line text stands 30 pixels above the widget's top-left corner.
 ///
 /// The pop-up opens on the widget's enter event and closes on its leave event, with no
-/// delay and no time limit; at most one exists at a time and each show builds a new one.
+/// delay and no time limit; it also closes when the widget hides and when the widget's
+/// window moves, hides or loses the pointer. At most one pop-up of all tooltips is shown
+/// at a time (a new one closes the other) and each show builds a new one.
 /// It is a top-level window and a child of the widget, placed at screen coordinates
 /// (not clamped to the screen), kept out of the window manager's hands, transparent for
 /// pointer input (so it cannot take the pointer from the widget it covers) and shown
@@ -35,10 +37,11 @@ class Tooltip {
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
 
-    /// Opens the pop-up unless one is shown: label colours #2b2b2b on #e0e0e0, a solid
-    /// 1-pixel border, 15 pixels of space left and right of the text and 13 above and below,
-    /// font "Arial" at 20 points; its top-left corner at the widget's screen position
-    /// minus 30 in y.
+    /// Opens the pop-up unless one is shown, closing any other tooltip's pop-up first:
+    /// label colours #2b2b2b on #e0e0e0, a solid 1-pixel border, 15 pixels of space left
+    /// and right of the text and 13 above and below, font "Arial" (or its stand-in,
+    /// fonts.h) at 20 points; its top-left corner at the widget's screen position minus 30
+    /// in y.
     /// @param event the enter event; optional and not used
     void show_tooltip(QEvent* event = nullptr);
     /// Destroys the pop-up if one is shown; otherwise does nothing.

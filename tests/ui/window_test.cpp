@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 //
 // The window's wiring under the offscreen platform: clicks and keys reach the engine,
-// sizes follow the settings file, tooltips come and go with the pointer, and a bad image
-// stops start-up. Each App gets its own HOME and a base directory with generated images.
+// sizes follow the settings file, the display shows every text whole or shows that there
+// is more, tooltips come and go with the pointer, and a bad image stops start-up. Each App
+// gets its own HOME and a base directory with generated images.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QGridLayout>
@@ -11,17 +13,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/key_events.h"
+#include "engine/messages.h"
+#include "engine/observable_text.h"
+#include "settings/startup_error.h"
 #include "ui/button.h"
+#include "ui/display_field.h"
+#include "ui/fonts.h"
 #include "ui/key_adapter.h"
 #include "ui/layout.h"
-#include "settings/startup_error.h"
 #include "ui/tooltip.h"
 
 using calc::App;
+using calc::DisplayField;
 
 namespace {
 
@@ -63,16 +75,28 @@ class WindowTest : public QObject {
     void display_text_can_be_selected_and_copied();
     void sizes_follow_the_width_setting_data();
     void sizes_follow_the_width_setting();
+    void messages_show_whole_data();
+    void messages_show_whole();
+    void superscripts_come_from_one_face();
+    void long_result_is_marked_scrolled_and_copied();
+    void long_entry_is_shown_and_copied_whole();
+    void no_menu_takes_the_keyboard();
+    void display_is_named_for_assistive_technology();
+    void outside_resize_is_undone();
     void tooltip_follows_enter_and_leave_data();
     void tooltip_follows_enter_and_leave();
     void tooltip_shows_its_text_on_one_line();
+    void one_popup_across_tooltips();
     void palette_image_scales_without_dithering();
     void bad_image_stops_startup_data();
     void bad_image_stops_startup();
 
   private:
     std::unique_ptr<App> shown_app(int width = 400);
-    static QLineEdit* display_of(App& app);
+    static DisplayField* display_of(App& app);
+    static void click(App& app, const QStringList& names);
+    static void press(App& app, Qt::Key key, const QString& text,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static QPushButton* button_named(App& app, const QString& accessible_name);
     static void write_images(const QString& base_dir);
     static QList<QWidget*> popups_of(const QWidget& widget);
@@ -126,8 +150,22 @@ std::unique_ptr<App> WindowTest::shown_app(int width) {
     return app;
 }
 
-QLineEdit* WindowTest::display_of(App& app) {
-    return app.findChild<QLineEdit*>(QStringLiteral("display"));
+DisplayField* WindowTest::display_of(App& app) {
+    return app.findChild<DisplayField*>(QStringLiteral("display"));
+}
+
+void WindowTest::click(App& app, const QStringList& names) {
+    for (const QString& name : names) {
+        QPushButton* button = button_named(app, name);
+        QVERIFY2(button, qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+// A key as the window system delivers it: to the native window, then to the focus widget.
+void WindowTest::press(App& app, Qt::Key key, const QString& text,
+                       Qt::KeyboardModifiers modifiers) {
+    QTest::sendKeyEvent(QTest::Click, app.windowHandle(), key, text, modifiers);
 }
 
 QPushButton* WindowTest::button_named(App& app, const QString& accessible_name) {
@@ -339,7 +377,7 @@ void WindowTest::sizes_follow_the_width_setting() {
     QVERIFY(field->isReadOnly());
     QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(field->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(field->font().pointSize(), font_size);
+    QCOMPARE(field->font().pixelSize(), font_size);
     // 10 pixels around the display frame, 10 and 5 around the field inside it.
     QCOMPARE(QRect(field->mapTo(app.get(), QPoint(0, 0)), field->size()),
              QRect(20, 15, width - 40, field_height));
@@ -374,7 +412,10 @@ void WindowTest::sizes_follow_the_width_setting() {
 }
 
 void WindowTest::tooltip_follows_enter_and_leave_data() {
-    QTest::addColumn<QString>("events");  // E: pointer enters, L: pointer leaves
+    // E: pointer enters the widget, L: pointer leaves it; the widget's window M: moves,
+    // W: loses the pointer, H: hides. A window that moves under a resting pointer, or
+    // that it leaves, sends the widget no leave event.
+    QTest::addColumn<QString>("events");
     QTest::addColumn<int>("popups");
 
     QTest::newRow("enter") << "E" << 1;
@@ -382,6 +423,10 @@ void WindowTest::tooltip_follows_enter_and_leave_data() {
     QTest::newRow("enter, leave") << "EL" << 0;
     QTest::newRow("leave while hidden") << "L" << 0;
     QTest::newRow("enter, leave, enter") << "ELE" << 1;
+    QTest::newRow("enter, window moves") << "EM" << 0;
+    QTest::newRow("enter, pointer leaves the window") << "EW" << 0;
+    QTest::newRow("enter, window hides") << "EH" << 0;
+    QTest::newRow("window moves while hidden") << "M" << 0;
 }
 
 void WindowTest::tooltip_follows_enter_and_leave() {
@@ -400,9 +445,18 @@ void WindowTest::tooltip_follows_enter_and_leave() {
         if (e == QLatin1Char('E')) {
             QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), target.mapToGlobal(QPointF(1, 1)));
             QApplication::sendEvent(&target, &enter);
-        } else {
+        } else if (e == QLatin1Char('L')) {
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(&target, &leave);
+        } else if (e == QLatin1Char('M')) {
+            const QPoint from = host.pos();
+            host.move(from + QPoint(40, 0));
+            QTRY_VERIFY(host.pos() != from);
+        } else if (e == QLatin1Char('W')) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&host, &leave);
+        } else {
+            host.hide();
         }
     }
 
@@ -441,6 +495,294 @@ void WindowTest::tooltip_shows_its_text_on_one_line() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     QVERIFY(popups_of(*button).isEmpty());
+}
+
+void WindowTest::one_popup_across_tooltips() {
+    QWidget host;
+    host.setGeometry(100, 200, 300, 200);
+    QWidget first(&host);
+    first.setGeometry(10, 60, 50, 50);
+    QWidget second(&host);
+    second.setGeometry(70, 60, 50, 50);
+    calc::Tooltip first_tooltip(first, QStringLiteral("First"));
+    calc::Tooltip second_tooltip(second, QStringLiteral("Second"));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    // The second widget's enter arrives before the first one's leave.
+    for (QWidget* widget : {&first, &second}) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+        QApplication::sendEvent(widget, &enter);
+    }
+    QVERIFY(popups_of(first).isEmpty());
+    QCOMPARE(popups_of(second).size(), 1);
+    QVERIFY(!first_tooltip.popup());
+    QVERIFY(second_tooltip.popup());
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&first, &leave);
+    QCOMPARE(popups_of(second).size(), 1);
+}
+
+namespace {
+
+// n! in decimal, by schoolbook multiplication: a check that shares no code with the engine.
+QString factorial_text(int n) {
+    std::vector<int> digits{1};  // least significant first
+    for (int factor = 2; factor <= n; ++factor) {
+        int carry = 0;
+        for (int& digit : digits) {
+            const int product = digit * factor + carry;
+            digit = product % 10;
+            carry = product / 10;
+        }
+        for (; carry > 0; carry /= 10) digits.push_back(carry % 10);
+    }
+    std::string text;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        text.push_back(static_cast<char>('0' + *it));
+    return QString::fromStdString(text);
+}
+
+QString copied(DisplayField& field) {
+    QGuiApplication::clipboard()->clear();
+    field.selectAll();
+    field.copy();
+    return QGuiApplication::clipboard()->text();
+}
+
+// Columns inside the field's frame that hold text, in a drawing of the field: the
+// columns where some pixel is much brighter than the field's dark base. The text is
+// clipped 2 pixels outside text_rect().
+std::vector<int> text_columns(DisplayField& field) {
+    const QImage image = field.grab().toImage();
+    const QRect area = field.text_rect();
+    std::vector<int> columns;
+    for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) > 128) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+void WindowTest::messages_show_whole_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("message");
+
+    for (const int width : {App::MIN_W, 400, App::MAX_W}) {
+        for (const std::string_view message : calc::MESSAGES) {
+            const QString text =
+                QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+            QTest::addRow("%s at %d", qPrintable(text), width) << width << text;
+        }
+    }
+}
+
+void WindowTest::messages_show_whole() {
+    QFETCH(int, width);
+    QFETCH(QString, message);
+
+    const auto app = shown_app(width);
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->show_text(message);
+    QCOMPARE(field->text(), message);
+    // The size never shrinks; at most the message is condensed sideways.
+    QCOMPARE(field->font().pixelSize(), field->base_font().pixelSize());
+    QVERIFY(field->font().stretch() <= 100);
+    const double advance = QFontMetricsF(field->font()).horizontalAdvance(message);
+    QVERIFY2(
+        advance + 1 <= field->text_rect().width(),
+        qPrintable(QStringLiteral("%1 px in %2 px").arg(advance).arg(field->text_rect().width())));
+    QTest::qWait(0);
+    QCOMPARE(field->hidden_edges(), Qt::Edges());
+    // Drawn, the text keeps clear of both edges of the area it is clipped to.
+    const std::vector<int> columns = text_columns(*field);
+    QVERIFY(!columns.empty());
+    QVERIFY2(columns.front() >= field->text_rect().left() - 1,
+             qPrintable(QString::number(columns.front())));
+    QVERIFY2(columns.back() <= field->text_rect().right() + 1,
+             qPrintable(QString::number(columns.back())));
+
+    // Any other text is back in the uncondensed font.
+    field->show_text(QStringLiteral("12"));
+    QCOMPARE(field->font(), field->base_font());
+}
+
+void WindowTest::superscripts_come_from_one_face() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    const QFont font = display_of(*app)->font();
+    QCOMPARE(font.family(), QString::fromLatin1(calc::FONT_FAMILY));
+    const QString characters = QStringLiteral("0123456789.") + QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹·√÷");
+    for (const QChar c : characters) {
+        QTextLayout layout(QString(c), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY2(runs.front().rawFont().familyName() == QString::fromLatin1(calc::FONT_STAND_IN),
+                 qPrintable(QStringLiteral("U+%1 from %2")
+                                .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                .arg(runs.front().rawFont().familyName())));
+    }
+}
+
+void WindowTest::long_result_is_marked_scrolled_and_copied() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->setFocus();
+
+    click(*app, {"Number 2", "Add numbers", "Number 3"});
+    QTest::qWait(0);
+    QCOMPARE(field->hidden_edges(), Qt::Edges());
+
+    click(*app, {"Clear everything", "Number 9", "Number 9", "Number 9", "Calculate factorial",
+                 "Calculate result"});
+    const QString exact = factorial_text(999);
+    QCOMPARE(exact.size(), 2565);
+    QCOMPARE(field->text(), exact);
+    QCOMPARE(copied(*field), exact);
+
+    // A result is shown from its end, faded where the digits run on to the left.
+    field->deselect();
+    field->end(false);
+    QTest::qWait(0);
+    field->repaint();
+    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+    // Digits fill the line from edge to edge; the fade leaves the first few columns dark.
+    const QRect area = field->text_rect();
+    const std::vector<int> columns = text_columns(*field);
+    QVERIFY(!columns.empty());
+    QVERIFY2(columns.front() >= area.left() + 4, qPrintable(QString::number(columns.front())));
+    QVERIFY(columns.back() >= area.right() - 4);
+
+    press(*app, Qt::Key_Home, QString());
+    field->repaint();
+    QCOMPARE(field->hidden_edges(), Qt::RightEdge);
+    press(*app, Qt::Key_End, QString());
+    field->repaint();
+    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+
+    // Wheel up moves the view towards the start, wheel down back to the end.
+    const QPoint middle = area.center();
+    const auto first_shown = [&] {
+        return field->cursorPositionAt(QPoint(area.left(), middle.y()));
+    };
+    const auto turn = [&](int degrees_x8) {
+        QWheelEvent wheel(middle, field->mapToGlobal(middle), QPoint(), QPoint(0, degrees_x8),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &wheel);
+        field->repaint();
+    };
+    const int at_end = first_shown();
+    turn(120);
+    const int after_one_step = first_shown();
+    QVERIFY2(after_one_step < at_end,
+             qPrintable(QStringLiteral("%1 -> %2").arg(at_end).arg(after_one_step)));
+    turn(120);
+    QVERIFY(first_shown() < after_one_step);
+    QCOMPARE(field->hidden_edges(), Qt::LeftEdge | Qt::RightEdge);
+    for (int i = 0; i < 10; ++i) turn(-120);
+    QCOMPARE(first_shown(), at_end);
+    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+    QCOMPARE(field->text(), exact);
+
+    // Any new text is shown from its end again.
+    turn(120);
+    click(*app, {"Add numbers"});
+    field->repaint();
+    QCOMPARE(field->text(), exact + QStringLiteral("+"));
+    QCOMPARE(field->cursorPosition(), exact.size() + 1);
+    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+}
+
+void WindowTest::long_entry_is_shown_and_copied_whole() {
+    calc::ObservableText text;
+    calc::ButtonPress engine(text);
+    QFont font = calc::arial_font();
+    font.setPixelSize(36);
+    DisplayField field(font, nullptr);
+    field.bind(text);
+    field.resize(360, 65);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+
+    // Past QLineEdit's default limit of 32,767 characters.
+    const std::string digits(40'000, '7');
+    engine.append(digits);
+    QCOMPARE(field.text().size(), 40'000);
+    QCOMPARE(field.text(), QString::fromStdString(digits));
+    QCOMPARE(copied(field), QString::fromStdString(digits));
+    engine.append("8");
+    QCOMPARE(field.text(), QString::fromStdString(digits + "8"));
+}
+
+void WindowTest::no_menu_takes_the_keyboard() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->setFocus();
+
+    // On X11 the Menu key and a right press also reach the widget as a context-menu
+    // event; the offscreen platform sends none, so the test sends it.
+    const auto ask_for_menu = [field](QContextMenuEvent::Reason reason) {
+        const QPoint middle = field->rect().center();
+        QContextMenuEvent event(reason, middle, field->mapToGlobal(middle));
+        QApplication::sendEvent(field, &event);
+    };
+
+    // Menu does nothing and Escape clears, so only the 7 remains.
+    press(*app, Qt::Key_1, "1");
+    press(*app, Qt::Key_2, "2");
+    press(*app, Qt::Key_Menu, QString());
+    ask_for_menu(QContextMenuEvent::Keyboard);
+    QVERIFY(!QApplication::activePopupWidget());
+    press(*app, Qt::Key_5, "5");
+    press(*app, Qt::Key_6, "6");
+    press(*app, Qt::Key_Plus, "+");
+    press(*app, Qt::Key_Escape, "\x1b");
+    press(*app, Qt::Key_7, "7");
+    QCOMPARE(field->text(), QStringLiteral("7"));
+
+    QTest::mouseClick(field, Qt::RightButton, Qt::NoModifier, field->rect().center());
+    ask_for_menu(QContextMenuEvent::Mouse);
+    QVERIFY(!QApplication::activePopupWidget());
+    press(*app, Qt::Key_8, "8");
+    QCOMPARE(field->text(), QStringLiteral("78"));
+}
+
+void WindowTest::display_is_named_for_assistive_technology() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    click(*app, {"Number 4", "Number 2"});
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(display_of(*app));
+    QVERIFY(display);
+    QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Display"));
+    QVERIFY(display->state().readOnly);
+    QVERIFY(display->textInterface());
+    QCOMPARE(display->textInterface()->text(0, display->textInterface()->characterCount()),
+             QStringLiteral("42"));
+}
+
+void WindowTest::outside_resize_is_undone() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    // A resize of the native window past the widget's size limits, as another client's
+    // resize reaches an X server without a window manager.
+    app->windowHandle()->resize(800, 300);
+    QTRY_COMPARE(app->windowHandle()->size(), QSize(800, 300));
+    QTRY_COMPARE(app->size(), QSize(400, 680));
+    QTRY_COMPARE(app->windowHandle()->size(), QSize(400, 680));
+    QCOMPARE(display_of(*app)->width(), 360);
 }
 
 void WindowTest::palette_image_scales_without_dithering() {

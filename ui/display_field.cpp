@@ -1,0 +1,197 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "ui/display_field.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/observable_text.h"
+
+namespace calc {
+namespace {
+
+// QLineEdit lays its text out this many pixels inside its text margins on either side
+// (QLineEditPrivate::horizontalMargin), and reports its cursor rectangle starting this
+// many pixels left of the cursor's x (QWidgetLineControl::rectForPos). Neither is public;
+// the window tests catch a change.
+constexpr int LINE_INNER_MARGIN = 2;
+constexpr int CURSOR_RECT_LEAD = 5;
+
+// Kept clear between the frame and the text; 1 pixel lets "Cannot divide by zero" fit
+// uncondensed from a width of about 390 pixels up.
+constexpr int TEXT_MARGIN = 1;
+// No message needs less than 95 % at the smallest width; this only bounds the search.
+constexpr int MIN_STRETCH = 50;
+constexpr int WHEEL_STEP = 120;
+
+// The width that QLineEdit reserves for a text: its advance rounded up plus the cursor.
+int width_used(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+}  // namespace
+
+DisplayField::DisplayField(const QFont& font, QWidget* parent)
+    : QLineEdit(parent), font_base(font) {
+    setFont(font_base);
+    setReadOnly(true);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextMargins(TEXT_MARGIN, 0, TEXT_MARGIN, 0);
+    // The default of 32,767 characters would cut the entry off, while the engine takes
+    // every later digit (#8).
+    setMaxLength(std::numeric_limits<int>::max());
+    // A context menu grabs the keyboard: keys typed while it is open never reach the
+    // engine (#8). Selection and Ctrl+C still copy.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAccessibleName(QStringLiteral("Display"));
+}
+
+void DisplayField::bind(ObservableText& text) {
+    show_text(QString::fromStdString(text.get()));
+    text.subscribe([field = QPointer<DisplayField>(this)](const std::string& value) {
+        if (field) field->show_text(QString::fromStdString(value));
+    });
+}
+
+void DisplayField::set_fitted_texts(QStringList texts) {
+    fitted_texts = std::move(texts);
+    setFont(font_for(text()));
+}
+
+void DisplayField::show_text(const QString& text) {
+    const QFont wanted = font_for(text);
+    if (wanted != font()) setFont(wanted);
+    setText(text);
+}
+
+QFont DisplayField::font_for(const QString& text) const {
+    if (!fitted_texts.contains(text)) return font_base;
+    const int room = text_rect().width();
+    const int natural = width_used(font_base, text);
+    if (natural <= room) return font_base;
+    QFont condensed = font_base;
+    // Start from the proportional guess; rounding in the glyph advances can still leave
+    // it a pixel too wide.
+    int stretch = std::clamp(100 * room / natural, MIN_STRETCH, 100);
+    for (; stretch > MIN_STRETCH; --stretch) {
+        condensed.setStretch(stretch);
+        if (width_used(condensed, text) <= room) break;
+    }
+    condensed.setStretch(stretch);
+    return condensed;
+}
+
+QRect DisplayField::clip_rect() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins());
+}
+
+QRect DisplayField::text_rect() const {
+    return clip_rect().adjusted(LINE_INNER_MARGIN, 0, -LINE_INNER_MARGIN, 0);
+}
+
+Qt::Edges DisplayField::hidden_edges() const {
+    const QString shown = text();
+    if (width_used(font(), shown) <= text_rect().width()) return {};
+    const QFontMetricsF metrics(font());
+    const double width = metrics.horizontalAdvance(shown);
+    // Where the text starts, from the cursor's place in the view and in the text.
+    const double origin = cursorRect().left() + CURSOR_RECT_LEAD -
+                          metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const QRect clip = clip_rect();
+    Qt::Edges edges;
+    if (origin < clip.left() - 0.5) edges |= Qt::LeftEdge;
+    if (origin + width > clip.right() + 1.5) edges |= Qt::RightEdge;
+    return edges;
+}
+
+void DisplayField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    const Qt::Edges edges = hidden_edges();
+    if (!edges) return;
+
+    const QRect clip = clip_rect();
+    const int fade = static_cast<int>(
+        std::lround(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')) * FADE_DIGITS));
+    const QColor base = palette().color(QPalette::Base);
+    QColor clear = base;
+    clear.setAlpha(0);
+    // The arrow is 40 % as high as the font and points out of the field.
+    const double arrow_h = font().pixelSize() * 0.4;
+    const double middle_y = clip.top() + clip.height() / 2.0;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto paint_marker = [&](int edge_x, int inner_x) {
+        QLinearGradient gradient(edge_x, 0, inner_x, 0);
+        gradient.setColorAt(0, base);
+        gradient.setColorAt(1, clear);
+        const int left = std::min(edge_x, inner_x);
+        painter.fillRect(QRect(left, clip.top(), std::abs(inner_x - edge_x), clip.height()),
+                         gradient);
+        const double tip_x = edge_x + (inner_x > edge_x ? 2.0 : -2.0);
+        const double back_x = tip_x + (inner_x > edge_x ? 1.0 : -1.0) * arrow_h * 0.6;
+        const QPointF arrow[] = {
+            {tip_x, middle_y}, {back_x, middle_y - arrow_h / 2}, {back_x, middle_y + arrow_h / 2}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Highlight));
+        painter.drawPolygon(arrow, 3);
+    };
+    if (edges & Qt::LeftEdge) paint_marker(clip.left(), clip.left() + fade);
+    if (edges & Qt::RightEdge) paint_marker(clip.right() + 1, clip.right() + 1 - fade);
+}
+
+void DisplayField::wheelEvent(QWheelEvent* event) {
+    if (width_used(font(), text()) <= text_rect().width()) {
+        event->ignore();
+        return;
+    }
+    // A horizontal wheel reports x; an ordinary wheel reports y. Either way a positive
+    // turn goes towards the start of the line.
+    const QPoint turn = event->angleDelta();
+    wheel_rest += turn.x() != 0 ? turn.x() : turn.y();
+    const int steps = wheel_rest / WHEEL_STEP;
+    wheel_rest %= WHEEL_STEP;
+    if (steps != 0) {
+        const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+        const int per_step = std::max(1, static_cast<int>(text_rect().width() / digit / 3));
+        scroll_by(-steps * per_step);
+    }
+    event->accept();
+}
+
+void DisplayField::scroll_by(int characters) {
+    // QLineEdit scrolls only to keep its cursor in view, so the view moves by putting the
+    // cursor just beyond the edge it should move past. The view's offset is updated when
+    // the line is drawn, so it is drawn at once for the next step to start from.
+    const QRect area = text_rect();
+    const int y = area.center().y();
+    if (characters < 0) {
+        const int first = cursorPositionAt(QPoint(area.left(), y));
+        setCursorPosition(std::max(0, first + characters));
+    } else {
+        const int last = cursorPositionAt(QPoint(area.right(), y));
+        setCursorPosition(static_cast<int>(std::min<qsizetype>(text().size(), last + characters)));
+    }
+    repaint();
+}
+
+void DisplayField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    const QFont wanted = font_for(text());
+    if (wanted != font()) setFont(wanted);
+}
+
+}  // namespace calc
