@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# The window on a real X server with no window manager: no key is lost to a menu, a resize
+# from outside is undone, and no pop-up stays behind when the window moves.
+#   display.sh CALCULATOR X11_PROBE [SCREENSHOT_DIR]
+# With SCREENSHOT_DIR, also saves message.png and factorial.png of the window there.
+set -uo pipefail
+
+calculator=$(readlink -f "$1")
+probe=$(readlink -f "$2")
+shots=${3:+$(readlink -f "$3")}
+source "$(dirname "$(readlink -f "$0")")/private_x.sh"
+require_tools xdotool xwininfo
+start_x
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+make_home "$work/home" 400
+(cd "$work" && exec env HOME="$work/home" "$calculator" 2>"$work/app.err") &
+app_pid=$!
+started_pids+=("$app_pid")
+window=$(wait_window)
+[[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/app.err"; exit 1; }
+timeout 10 xdotool windowfocus --sync "$window"
+
+# The display is read back by selecting it and copying it, with real keys.
+display_shows() {  # name, expected text
+    local text=
+    for _ in $(seq 40); do
+        xdotool key ctrl+a ctrl+c
+        text=$("$probe" clipboard 2>/dev/null)
+        [[ $text == "$2" ]] && break
+        sleep 0.05
+    done
+    check "$1" "$text" "$2"
+}
+# At width 400 the grid starts 105 pixels down (10 + 65 + 10 + 20); cells are 95 x 94.
+click_cell() {  # row, col
+    xdotool mousemove --window "$window" $((10 + $2 * 95 + 47)) $((105 + $1 * 94 + 47)) click 1
+}
+
+# Menu does nothing and Escape clears: a context menu would have taken "5 6 + Escape".
+xdotool key 1 2 Menu 5 6 plus Escape 7
+display_shows "the Menu key opens no menu" "7"
+xdotool mousemove --window "$window" 200 47 click 3
+xdotool key 8
+display_shows "a right-click on the display opens no menu" "78"
+
+if [[ -n $shots ]]; then
+    xdotool key Escape 1 slash 0 Return
+    display_shows "division by zero" "Cannot divide by zero"
+    xdotool key End  # ends the selection that the read-back made
+    "$probe" grab "$shots/message.png" "$window"
+    xdotool key Escape 9 9 9
+    click_cell 1 3  # x!
+    xdotool key Return
+    digits=0
+    for _ in $(seq 40); do
+        xdotool key ctrl+a ctrl+c
+        digits=$("$probe" clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
+        ((digits == 1)) && break
+        sleep 0.05
+    done
+    check "999! has 2565 digits" "$digits" 1
+    # The pointer rests outside the buttons, so no pop-up stands in the picture.
+    xdotool mousemove --window "$window" 4 4
+    xdotool key End
+    "$probe" grab "$shots/factorial.png" "$window"
+fi
+
+# An X server without a window manager applies any client's resize; the window undoes it.
+xdotool windowsize "$window" 800 300
+check "a resize from outside is undone" "$(wait_size "$window" 400x680)" "400x680"
+xdotool key Escape
+click_cell 2 2  # 9
+click_cell 3 3  # x
+click_cell 4 0  # 1
+click_cell 5 2  # =
+display_shows "the grid is back in place" "9"
+
+# The pointer rests on DEL (row 0, col 3) until its pop-up shows; then the window moves
+# one column to the right under the resting pointer, which now lies over AC.
+popups() {  # prints "+x+y" of each mapped override-redirect top-level window
+    local id info
+    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q "Map State: IsViewable" <<<"$info" || continue
+        grep -q "Override Redirect State: yes" <<<"$info" || continue
+        echo "+$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")+$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
+    done
+}
+geometry=$(xwininfo -id "$window")
+win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+xdotool mousemove --window "$window" $((10 + 3 * 95 + 47)) $((105 + 47))
+shown=
+for _ in $(seq 40); do
+    shown=$(popups)
+    [[ -n $shown ]] && break
+    sleep 0.05
+done
+check "DEL's pop-up shows" "$shown" "+$((win_x + 295))+$((win_y + 75))"
+xdotool windowmove "$window" $((win_x + 95)) "$win_y"
+stale=$shown
+for _ in $(seq 40); do
+    grep -qxF -- "$shown" <<<"$(popups)" || { stale=; break; }
+    sleep 0.05
+done
+check "no pop-up stays where DEL was after the window moved" "$stale" ""
+check "at most one pop-up" "$(($(popups | grep -c .) <= 1))" 1
+
+"$probe" close "$window"
+wait_exit "$app_pid"
+check "exit status after closing the window" "$exit_status" 0
+finish

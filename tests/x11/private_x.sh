@@ -1,0 +1,94 @@
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# Shared by the X11 test scripts (sourced, not run): a private Xvfb with no window
+# manager, a scratch folder, pass/fail counting and clean-up of what the script started.
+# A missing tool fails the test: the tools are part of the test command's packages.
+
+work=$(mktemp -d)
+xvfb_pid=
+started_pids=()
+cleanup() {
+    local pid
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+passes=0
+failures=0
+check() {  # name, actual, expected
+    if [[ $2 == "$3" ]]; then
+        echo "ok: $1"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+finish() {
+    echo "$passes passed, $failures failed"
+    ((failures == 0))
+}
+
+require_tools() {  # tool...
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+    done
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; only what the tools need is kept.
+start_x() {
+    require_tools Xvfb
+    Xvfb -displayfd 3 -screen 0 1280x1800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s $work/display ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [[ -s $work/display ]] || { echo "FAIL: no X server could be started"; cat "$work/xvfb.log"; exit 1; }
+    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
+          QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
+    export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+}
+
+# A fresh home whose settings file holds the given width.
+make_home() {  # dir, width
+    mkdir -p "$1/.config/quorvane"
+    printf '[Settings]\nwidth = %s\n' "$2" >"$1/.config/quorvane/setup.ini"
+}
+
+# Prints the id of the visible window titled "Calculator" once it is mapped.
+wait_window() {
+    timeout 15 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1
+}
+
+window_size() {  # window
+    xwininfo -id "$1" | awk '/-geometry/ {print $2}' | cut -d+ -f1
+}
+
+# Waits until a window has a size; prints the last size seen.
+wait_size() {  # window, size
+    local size=
+    for _ in $(seq 100); do
+        size=$(window_size "$1")
+        [[ $size == "$2" ]] && break
+        sleep 0.05
+    done
+    echo "$size"
+}
+
+# Waits until a program started by this script has ended and sets exit_status.
+wait_exit() {  # pid
+    exit_status=0
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    wait "$1" || exit_status=$?
+    started_pids=()
+}
