@@ -89,8 +89,11 @@ std::optional<unsigned long long> temporary_owner(std::string_view name,
 // file behind. It belongs to a dead process when no process has its id any more; a live
 // id is a start still writing (or, rarely, an unrelated process that got the id again, in
 // which case the file stays until a start after that process has ended). The id of this
-// process is dead too: this start has not begun writing yet. Removal is best effort and
-// never stops a start; a folder entry is never removed, a link only as itself.
+// process is dead too: this start has not begun writing yet. Ids are only told apart within
+// one process id space: two containers that share a home folder could see each other's
+// live writer as dead; the writer whose file went then fails with a clear error, and its
+// next start succeeds. Removal is best effort and never stops a start; a folder entry is
+// never removed, a link only as itself.
 void remove_stale_temporaries(const fs::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const unsigned long long self = platform::process_id();

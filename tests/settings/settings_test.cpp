@@ -309,7 +309,13 @@ TEST(SettingsFolder, FileInItsPlaceFails) {
 TEST(SettingsNewFile, FolderMissingFailsAndLeavesNothing) {
     const Sandbox sandbox;
     const fs::path missing = sandbox.root() / "missing";
-    EXPECT_THROW(load_width(missing / "setup.ini", MIN_W, MAX_W), StartupError);
+    try {
+        load_width(missing / "setup.ini", MIN_W, MAX_W);
+        ADD_FAILURE() << "no StartupError";
+    } catch (const StartupError& error) {
+        // The message names the file, for the standard error stream.
+        EXPECT_NE(std::string::npos, std::string(error.what()).find("setup.ini")) << error.what();
+    }
     EXPECT_FALSE(fs::exists(missing));
 }
 

@@ -21,7 +21,10 @@ trap finish EXIT
 
 # One server for the whole run; the prefix is set up before the first program starts.
 "$wineserver" -p
-"$wine" wineboot --init >/dev/null 2>&1
+if ! "$wine" wineboot --init >/dev/null 2>&1; then
+  echo "Wine could not set up the prefix $prefix" >&2
+  exit 1
+fi
 
 status=0
 for program in "$@"; do
