@@ -21,14 +21,18 @@ from gi.repository import Gio, GLib
 TIMEOUT = 30.0
 
 
-def wait_for(what, probe):
+def wait_for(what, probe, explain=lambda: ""):
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
+        # Lets libatspi take in the bus's signals (new applications, changed text).
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
         value = probe()
         if value:
             return value
         time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
+    raise AssertionError(f"timed out waiting for {what}{explain()}")
 
 
 def button_names(header):
@@ -49,6 +53,8 @@ def announce_screen_reader():
 
 def calculator_frame():
     desktop = pyatspi.Registry.getDesktop(0)
+    # The list of applications is cached; it is read anew for each look.
+    desktop.clear_cache()
     for app in desktop:
         if app is None:
             continue
@@ -74,7 +80,10 @@ def main():
     announce_screen_reader()
     app = subprocess.Popen([calculator], cwd=os.environ["HOME"])
     try:
-        frame = wait_for("the Calculator window on the accessibility bus", calculator_frame)
+        frame = wait_for(
+            "the Calculator window on the accessibility bus", calculator_frame,
+            lambda: f"; applications: {[a.name for a in pyatspi.Registry.getDesktop(0) if a]}"
+                    f"; calculator exit status {app.poll()}")
         buttons = {}
         for node in pyatspi.findAllDescendants(
                 frame, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON):

@@ -41,19 +41,34 @@ require_tools() {  # tool...
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; only what the tools need is kept.
+# The display number is drawn at random from a high range: other test runs that share
+# /tmp take the low numbers, and a server in another PID namespace can mistake a live
+# lock for a stale one and take its display over.
 start_x() {
-    require_tools Xvfb
-    Xvfb -displayfd 3 -screen 0 1280x1800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s $work/display ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
+    require_tools Xvfb xdpyinfo
+    local number
+    for _ in $(seq 20); do
+        number=$((100 + RANDOM % 800))
+        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+        Xvfb ":$number" -screen 0 1280x1800x24 -nolisten tcp 2>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            xdpyinfo -display ":$number" >/dev/null 2>&1 && break
+            sleep 0.05
+        done
+        if kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+            break
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
     done
-    [[ -s $work/display ]] || { echo "FAIL: no X server could be started"; cat "$work/xvfb.log"; exit 1; }
+    [[ -n $xvfb_pid ]] || { echo "FAIL: no X server could be started"; cat "$work/xvfb.log"; exit 1; }
+    echo "$number" >"$work/display"
     unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
           QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
-    export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+    export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 }
 
 # A fresh home whose settings file holds the given width.
