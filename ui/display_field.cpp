@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -33,6 +34,12 @@ constexpr int TEXT_MARGIN = 1;
 // No message needs less than 95 % at the smallest width; this only bounds the search.
 constexpr int MIN_STRETCH = 50;
 constexpr int WHEEL_STEP = 120;
+// A selection dragged beyond an edge grows by one character per tick, and by one more for
+// each further 20 pixels between the pointer and the edge; held on, it speeds up by that
+// much again every 10 ticks, so that even 999! is crossed in a few seconds.
+constexpr int DRAG_TICK_MS = 30;
+constexpr int DRAG_PIXELS_PER_CHARACTER = 20;
+constexpr int DRAG_TICKS_PER_SPEED_UP = 10;
 
 // The width that QLineEdit reserves for a text: its advance rounded up plus the cursor.
 int width_used(const QFont& font, const QString& text) {
@@ -54,6 +61,8 @@ DisplayField::DisplayField(const QFont& font, QWidget* parent)
     // engine (#8). Selection and Ctrl+C still copy.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAccessibleName(QStringLiteral("Display"));
+    drag_timer.setInterval(DRAG_TICK_MS);
+    connect(&drag_timer, &QTimer::timeout, this, &DisplayField::drag_on);
 }
 
 void DisplayField::bind(ObservableText& text) {
@@ -186,6 +195,37 @@ void DisplayField::scroll_by(int characters) {
         setCursorPosition(static_cast<int>(std::min<qsizetype>(text().size(), last + characters)));
     }
     repaint();
+}
+
+void DisplayField::mouseMoveEvent(QMouseEvent* event) {
+    QLineEdit::mouseMoveEvent(event);
+    // QLineEdit moves the selection's end only when the pointer moves, and only as far as
+    // the pointer is beyond the edge: a long text scrolled a character per motion (#8).
+    const QRect area = text_rect();
+    const int x = qRound(event->position().x());
+    drag_step = 0;
+    if (event->buttons() & Qt::LeftButton) {
+        if (x < area.left()) drag_step = -(1 + (area.left() - x) / DRAG_PIXELS_PER_CHARACTER);
+        if (x > area.right()) drag_step = 1 + (x - area.right()) / DRAG_PIXELS_PER_CHARACTER;
+    }
+    if (drag_step == 0) {
+        drag_timer.stop();
+    } else if (!drag_timer.isActive()) {
+        drag_ticks = 0;
+        drag_timer.start();
+    }
+}
+
+void DisplayField::mouseReleaseEvent(QMouseEvent* event) {
+    drag_timer.stop();
+    drag_step = 0;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void DisplayField::drag_on() {
+    const int step = drag_step * (1 + drag_ticks++ / DRAG_TICKS_PER_SPEED_UP);
+    if (step < 0) cursorBackward(true, -step);
+    if (step > 0) cursorForward(true, step);
 }
 
 void DisplayField::resizeEvent(QResizeEvent* event) {

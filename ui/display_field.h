@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTimer>
 
+class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
@@ -18,12 +20,14 @@ class ObservableText;
 /// whole, however long it grows.
 ///
 /// The user can select its text with the mouse or Ctrl+A and copy it with Ctrl+C; it has
-/// no context menu, so no key and no click opens a menu that would take the keyboard. When
-/// the text is wider than the field, each edge that hides text fades out under a small
-/// arrow in the highlight colour that points to the hidden part, and the mouse wheel (vertical or
-/// horizontal) scrolls the line; Home and End go to its ends. Each new text is shown from its end.
-/// Texts named with `set_fitted_texts` are condensed horizontally just enough to fit whole; every
-/// other text keeps the field's font. Its accessible name is "Display".
+/// no context menu, so no key and no click opens a menu that would take the keyboard.
+/// When the text is wider than the field, each edge that hides text fades out under a
+/// small arrow in the highlight colour that points to the hidden part; the mouse wheel
+/// (vertical or horizontal) scrolls the line, Home and End go to its ends, and a
+/// selection dragged beyond an edge keeps growing while the pointer stays there. Each new
+/// text is shown from its end. Texts named with `set_fitted_texts` are condensed
+/// horizontally just enough to fit whole; every other text keeps the field's font. Its
+/// accessible name is "Display".
 class DisplayField : public QLineEdit {
     Q_OBJECT
 
@@ -69,6 +73,11 @@ class DisplayField : public QLineEdit {
     void wheelEvent(QWheelEvent* event) override;
     /// Fits a fitted text anew to the new width.
     void resizeEvent(QResizeEvent* event) override;
+    /// Extends a selection as QLineEdit does, and keeps extending it while the pointer is
+    /// held beyond the left or right edge.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    /// Ends a selection drag.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     /// The font for a text: the base font, condensed for a fitted text that is too wide.
@@ -77,11 +86,19 @@ class DisplayField : public QLineEdit {
     void scroll_by(int characters);
     /// The rectangle that clips the text: text_rect() with the line's inner margins.
     QRect clip_rect() const;
+    /// One step of a selection drag beyond an edge: moves the selection's end by
+    /// `drag_step` characters, more the longer the drag is held.
+    void drag_on();
 
     QFont font_base;
     QStringList fitted_texts;
     // Wheel rotation not yet turned into a step, in eighths of a degree.
     int wheel_rest = 0;
+    // While a selection is dragged beyond an edge: characters per tick, negative to the left.
+    int drag_step = 0;
+    // Ticks since the drag went beyond the edge.
+    int drag_ticks = 0;
+    QTimer drag_timer;
 };
 
 }  // namespace calc

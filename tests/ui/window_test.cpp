@@ -79,6 +79,7 @@ class WindowTest : public QObject {
     void messages_show_whole();
     void superscripts_come_from_one_face();
     void long_result_is_marked_scrolled_and_copied();
+    void selection_dragged_past_an_edge_keeps_growing();
     void long_entry_is_shown_and_copied_whole();
     void no_menu_takes_the_keyboard();
     void display_is_named_for_assistive_technology();
@@ -703,6 +704,31 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
     QCOMPARE(field->text(), exact + QStringLiteral("+"));
     QCOMPARE(field->cursorPosition(), exact.size() + 1);
     QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+}
+
+void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    click(*app, {"Number 9", "Number 9", "Number 9", "Calculate factorial", "Calculate result"});
+    const QString exact = field->text();
+    QCOMPARE(exact.size(), 2565);
+
+    // Press in the middle, then hold the pointer still 45 pixels left of the field.
+    const auto send = [field](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, field->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(field, &event);
+    };
+    const QPointF middle = field->rect().center();
+    field->repaint();  // the view follows the new text when it is drawn
+    send(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    QVERIFY(field->cursorPosition() > 2500);
+    const int anchor = field->cursorPosition();
+    send(QEvent::MouseMove, QPointF(-45, middle.y()), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(field->selectionStart(), 0, 15000);
+    send(QEvent::MouseButtonRelease, QPointF(-45, middle.y()), Qt::NoButton);
+    QCOMPARE(field->selectedText(), exact.left(anchor));
+    QCOMPARE(field->text(), exact);
 }
 
 void WindowTest::long_entry_is_shown_and_copied_whole() {
