@@ -50,7 +50,9 @@ start_x() {
     for _ in $(seq 20); do
         number=$((100 + RANDOM % 800))
         [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-        Xvfb ":$number" -screen 0 1280x1800x24 -nolisten tcp 2>"$work/xvfb.log" &
+        # -noreset: by default the server resets when its last client leaves (here the
+        # readiness probe), and a client that connects meanwhile is refused.
+        Xvfb ":$number" -screen 0 1280x1800x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
         xvfb_pid=$!
         for _ in $(seq 100); do
             kill -0 "$xvfb_pid" 2>/dev/null || break
