@@ -4,54 +4,16 @@
 #
 # The built calculator on a private X server, driven with real key and pointer events.
 #   end_to_end.sh CALCULATOR X11_PROBE BUTTON_CELLS
-# Exits 77 (skipped) only when no X server can be started.
+# A missing tool or an X server that cannot be started fails the test.
 set -uo pipefail
 
 calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
 
-for tool in Xvfb xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-passes=0
-failures=0
-check() {  # name, actual, expected
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-        passes=$((passes + 1))
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { echo "SKIP: no X server could be started"; cat "$work/xvfb.log"; exit 77; }
-
-# Only what the tools need: no desktop settings, scaling or style from the caller leak in.
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
-      QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+source "$(dirname "$(readlink -f "$0")")/private_x.sh"
+require_tools xdotool xwininfo xprop
+start_x
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/elsewhere"
@@ -82,6 +44,7 @@ start_fails "settings folder blocked by a file" "$work/home-file" "$calculator" 
 mkdir "$work/home"
 (cd "$work/elsewhere" && exec env HOME="$work/home" "$calculator" 2>"$work/app.err") &
 app_pid=$!
+started_pids+=("$app_pid")
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1)
 if [[ -z $window ]]; then
     echo "FAIL: no window appeared"
@@ -213,8 +176,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 wait "$app_pid" || status=$?
-app_pid=
+started_pids=()
 check "exit status after closing the window" "$status" 0
 
-echo "$passes passed, $failures failed"
-((failures == 0))
+finish
