@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "ui/buttons_config.h"
+#include "ui/window_colours.h"
 
 #ifndef CALC_ASSETS_DIR
 #define CALC_ASSETS_DIR "assets"
@@ -348,7 +349,7 @@ QImage contact_sheet(std::span<const QImage, BUTTONS_CONFIG.size()> keys) {
     }
     const int height = GRID_ROWS * sizes.back() + 2 * pad;
     QImage sheet(width, height, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(QColor(0x2d, 0x2d, 0x30));
+    sheet.fill(QColor::fromRgb(WINDOW_BACKGROUND));
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     int left = pad;

@@ -22,6 +22,7 @@
 #include "ui/fonts.h"
 #include "ui/key_adapter.h"
 #include "ui/tooltip.h"
+#include "ui/window_colours.h"
 
 namespace calc {
 namespace {
@@ -31,7 +32,7 @@ constexpr int DISPLAY_PAD_X = 10;
 constexpr int DISPLAY_PAD_Y = 5;
 
 QPalette dark_palette() {
-    const QColor window(0x2d, 0x2d, 0x30);
+    const QColor window = QColor::fromRgb(WINDOW_BACKGROUND);
     const QColor base(0x1e, 0x1e, 0x1e);
     const QColor text(0xe8, 0xe8, 0xe8);
     const QColor disabled_text(0x7f, 0x7f, 0x7f);
