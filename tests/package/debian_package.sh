@@ -77,7 +77,7 @@ check "lintian errors" "$(grep -c '^E:' "$work/lintian.log")" 0
 # The unpacked program, with a fresh home: its window, and 2+3x4= typed on the keyboard.
 mkdir "$work/elsewhere"
 start_window "$work/elsewhere" "$root/usr/bin/quorvane-calculator"
-check "window size" "$([[ -n $window ]] && window_size)" "400x680"
+check "window size" "$([[ -n $window ]] && window_size "$window")" "400x680"
 text=
 if [[ -n $window ]]; then
     timeout 10 xdotool windowfocus --sync "$window"

@@ -31,7 +31,7 @@ done
 # The installed tree starts from an unrelated working folder.
 mkdir "$work/elsewhere"
 start_window "$work/elsewhere" "$program"
-check "installed: window" "$([[ -n $window ]] && window_size)" "400x680"
+check "installed: window" "$([[ -n $window ]] && window_size "$window")" "400x680"
 check "installed: window icon from icons/" \
     "$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (32 x 32)')" 1
 check "installed: window class" "$(xprop -id "$window" WM_CLASS 2>/dev/null | cut -d' ' -f3-)" \
@@ -52,7 +52,7 @@ for image in "$moved/usr/share/quorvane-calculator/assets/"*.png; do
 done
 start_window "$work/decoy" "$work/links/calculator"
 check "moved to a non-UTF-8 folder, through a link: window" \
-    "$([[ -n $window ]] && window_size)" "400x680"
+    "$([[ -n $window ]] && window_size "$window")" "400x680"
 close_window
 check "moved: exit status" "$exit_status" 0
 

@@ -3,53 +3,14 @@
 #
 # Sourced by the package checks: a private X server, a work folder, and helpers that start
 # the calculator and judge how it starts. Needs $probe (x11_probe) set by the caller.
-# Exits 77 (skipped) only when no X server can be started.
+# A missing tool or an X server that cannot be started fails the test.
 
-for tool in Xvfb xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-passes=0
-failures=0
-check() {  # name, actual, expected
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-        passes=$((passes + 1))
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
-finish() {
-    echo "$passes passed, $failures failed"
-    ((failures == 0))
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { echo "SKIP: no X server could be started"; cat "$work/xvfb.log"; exit 77; }
-
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
-      QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../x11/private_x.sh"
+require_tools xdotool xwininfo xprop
+start_x
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+app_pid=
 
 # A fresh home folder for each start, so no settings file carries over.
 new_home() {
@@ -80,13 +41,10 @@ start_window() {  # working folder, program
     home=$(new_home)
     (cd "$1" && exec env HOME="$home" "$2" 2>"$work/app.err") &
     app_pid=$!
+    started_pids+=("$app_pid")
     window=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "$app_pid" \
              --name '^Calculator$' | head -n1)
     [[ -n $window ]] || { echo "no window appeared; stderr:"; cat "$work/app.err"; }
-}
-
-window_size() {
-    xwininfo -id "$window" | awk '/-geometry/ {print $2}' | cut -d+ -f1
 }
 
 # Closes the window as a window manager would; sets $exit_status to the program's.
@@ -100,4 +58,5 @@ close_window() {
     kill "$app_pid" 2>/dev/null
     wait "$app_pid" || exit_status=$?
     app_pid=
+    started_pids=()
 }
