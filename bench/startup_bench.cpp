@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "bench/process.h"
+#include "bench/x_map.h"
 
 namespace calc {
 namespace {
@@ -50,8 +51,6 @@ using bench::child_environment;
 using bench::kill_and_reap;
 using bench::read_file;
 using Clock = std::chrono::steady_clock;
-
-constexpr auto MAP_TIMEOUT = std::chrono::seconds(10);
 
 struct Program {
     std::string name;
@@ -139,28 +138,9 @@ class Driver {
         }
     }
 
-    // Waits for a managed (not override-redirect) top-level window to be
-    // mapped. The X connection's socket is polled, so the event is seen as
-    // soon as the server sends it; the short timeout only serves to notice a
-    // program that exits without a window (exited is then set: it is reaped).
     std::optional<Clock::time_point> wait_for_map(pid_t pid, bool& exited) {
-        const Clock::time_point deadline = Clock::now() + MAP_TIMEOUT;
-        pollfd pfd{ConnectionNumber(x), POLLIN, 0};
-        while (Clock::now() < deadline) {
-            while (XPending(x) > 0) {
-                XEvent event;
-                XNextEvent(x, &event);
-                if (event.type == MapNotify && !event.xmap.override_redirect) {
-                    return Clock::now();
-                }
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                exited = true;
-                return std::nullopt;
-            }
-            poll(&pfd, 1, 20);
-        }
-        return std::nullopt;
+        if (bench::wait_for_map(x, pid, exited) == 0) return std::nullopt;
+        return Clock::now();
     }
 
     Display* x;

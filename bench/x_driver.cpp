@@ -12,12 +12,13 @@
 #include <array>
 #include <cstdio>
 
+#include "bench/x_map.h"
+
 namespace calc::bench {
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr auto MAP_TIMEOUT = std::chrono::seconds(10);
 constexpr auto QUIET_CAP = std::chrono::seconds(3);
 // The pointer rests in the screen's bottom-right corner, clear of every window, so that
 // no hover effect repaints a button while keys are timed.
@@ -59,22 +60,7 @@ XDriver::XDriver(const std::string& display_name) {
 XDriver::~XDriver() { XCloseDisplay(x); }
 
 Window XDriver::wait_for_map(pid_t pid, bool& exited) {
-    exited = false;
-    const Clock::time_point deadline = Clock::now() + MAP_TIMEOUT;
-    pollfd pfd{ConnectionNumber(x), POLLIN, 0};
-    while (Clock::now() < deadline) {
-        while (XPending(x) > 0) {
-            XEvent event;
-            XNextEvent(x, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect) return event.xmap.window;
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            exited = true;
-            return 0;
-        }
-        poll(&pfd, 1, 20);
-    }
-    return 0;
+    return bench::wait_for_map(x, pid, exited);
 }
 
 XRectangle XDriver::geometry(Window window) {

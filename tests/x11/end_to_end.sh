@@ -170,13 +170,7 @@ check "pop-up gone after the pointer leaves" "$(popups)" ""
 
 # Closing the window ends the program with status 0.
 "$probe" close "$window"
-status=0
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$app_pid" || status=$?
-started_pids=()
-check "exit status after closing the window" "$status" 0
+wait_exit "$app_pid"
+check "exit status after closing the window" "$exit_status" 0
 
 finish
