@@ -78,19 +78,14 @@ check "lintian errors" "$(grep -c '^E:' "$work/lintian.log")" 0
 mkdir "$work/elsewhere"
 start_window "$work/elsewhere" "$root/usr/bin/quorvane-calculator"
 check "window size" "$([[ -n $window ]] && window_size "$window")" "400x680"
-text=
 if [[ -n $window ]]; then
     timeout 10 xdotool windowfocus --sync "$window"
     xdotool type --delay 20 '2+3*4'
     xdotool key Return
-    for _ in $(seq 20); do
-        xdotool key ctrl+a ctrl+c
-        text=$("$probe" clipboard 2>/dev/null)
-        [[ $text == 14 ]] && break
-        sleep 0.1
-    done
+    display_shows "2+3x4= shows 14" 14
+else
+    check "2+3x4= shows 14" "no window" 14
 fi
-check "2+3x4= shows 14" "$text" 14
 close_window
 check "exit status after closing the window" "$exit_status" 0
 

@@ -4,13 +4,14 @@
 #
 # The window on a real X server with no window manager: no key is lost to a menu, a resize
 # from outside is undone, and no pop-up stays behind when the window moves.
-#   display.sh CALCULATOR X11_PROBE [SCREENSHOT_DIR]
+#   display.sh CALCULATOR X11_PROBE BUTTON_CELLS [SCREENSHOT_DIR]
 # With SCREENSHOT_DIR, also saves message.png and factorial.png of the window there.
 set -uo pipefail
 
 calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
-shots=${3:+$(readlink -f "$3")}
+button_cells=$(readlink -f "$3")
+shots=${4:+$(readlink -f "$4")}
 source "$(dirname "$(readlink -f "$0")")/private_x.sh"
 require_tools xdotool xwininfo
 start_x
@@ -25,21 +26,7 @@ window=$(wait_window)
 [[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/app.err"; exit 1; }
 timeout 10 xdotool windowfocus --sync "$window"
 
-# The display is read back by selecting it and copying it, with real keys.
-display_shows() {  # name, expected text
-    local text=
-    for _ in $(seq 40); do
-        xdotool key ctrl+a ctrl+c
-        text=$("$probe" clipboard 2>/dev/null)
-        [[ $text == "$2" ]] && break
-        sleep 0.05
-    done
-    check "$1" "$text" "$2"
-}
-# At width 400 the grid starts 105 pixels down (10 + 65 + 10 + 20); cells are 95 x 94.
-click_cell() {  # row, col
-    xdotool mousemove --window "$window" $((10 + $2 * 95 + 47)) $((105 + $1 * 94 + 47)) click 1
-}
+read_grid "$button_cells" "$window"
 
 # Menu does nothing and Escape clears: a context menu would have taken "5 6 + Escape".
 xdotool key 1 2 Menu 5 6 plus Escape 7
@@ -54,7 +41,7 @@ if [[ -n $shots ]]; then
     xdotool key End  # ends the selection that the read-back made
     "$probe" grab "$shots/message.png" "$window"
     xdotool key Escape 9 9 9
-    click_cell 1 3  # x!
+    click x!
     xdotool key Return
     digits=0
     for _ in $(seq 40); do
@@ -74,38 +61,30 @@ fi
 xdotool windowsize "$window" 800 300
 check "a resize from outside is undone" "$(wait_size "$window" 400x680)" "400x680"
 xdotool key Escape
-click_cell 2 2  # 9
-click_cell 3 3  # x
-click_cell 4 0  # 1
-click_cell 5 2  # =
+click 9
+click x
+click 1
+click =
 display_shows "the grid is back in place" "9"
 
 # The pointer rests on DEL (row 0, col 3) until its pop-up shows; then the window moves
 # one column to the right under the resting pointer, which now lies over AC.
-popups() {  # prints "+x+y" of each mapped override-redirect top-level window
-    local id info
-    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-        info=$(xwininfo -id "$id" 2>/dev/null) || continue
-        grep -q "Map State: IsViewable" <<<"$info" || continue
-        grep -q "Override Redirect State: yes" <<<"$info" || continue
-        echo "+$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")+$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
-    done
-}
 geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-xdotool mousemove --window "$window" $((10 + 3 * 95 + 47)) $((105 + 47))
+read -r del_x del_y <<<"$(cell_corner DEL)"
+xdotool mousemove --window "$window" $((del_x + cell_w / 2)) $((del_y + cell_h / 2))
 shown=
 for _ in $(seq 40); do
-    shown=$(popups)
+    shown=$(popups | cut -d' ' -f2)
     [[ -n $shown ]] && break
     sleep 0.05
 done
-check "DEL's pop-up shows" "$shown" "+$((win_x + 295))+$((win_y + 75))"
-xdotool windowmove "$window" $((win_x + 95)) "$win_y"
+check "DEL's pop-up shows" "$shown" "+$((win_x + del_x))+$((win_y + del_y - 30))"
+xdotool windowmove "$window" $((win_x + cell_w)) "$win_y"
 stale=$shown
 for _ in $(seq 40); do
-    grep -qxF -- "$shown" <<<"$(popups)" || { stale=; break; }
+    grep -qxF -- "$shown" <<<"$(popups | cut -d' ' -f2)" || { stale=; break; }
     sleep 0.05
 done
 check "no pop-up stays where DEL was after the window moved" "$stale" ""

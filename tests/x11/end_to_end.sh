@@ -68,18 +68,6 @@ colour=$("$probe" pixel "$window" 4 4 2>/dev/null)
 brightness=$(( (16#${colour:1:2} + 16#${colour:3:2} + 16#${colour:5:2}) / 3 ))
 check "dark background ($colour)" "$((brightness < 96))" 1
 
-# The display is read back by selecting it and copying it, both with real keys.
-display_shows() {  # name, expected text
-    local text=
-    for _ in $(seq 20); do
-        xdotool key ctrl+a ctrl+c
-        text=$("$probe" clipboard 2>/dev/null)
-        [[ $text == "$2" ]] && break
-        sleep 0.1
-    done
-    check "$1" "$text" "$2"
-}
-
 xdotool type --delay 20 '2+3'
 xdotool key Return
 display_shows "Return evaluates" "5"
@@ -98,36 +86,8 @@ display_shows "BackSpace deletes" "78"
 xdotool key ctrl+BackSpace
 display_shows "Control+BackSpace deletes" "7"
 
-# Clicks by button identifier. The grid's size and each button's cell come from the button
-# table (button-cells: "rows cols", then "identifier row col" per button). The grid area
-# follows from the window's size: 10 pixels between the frames and the window's edges and
-# 20 between the two frames; the display frame holds a field 1.8 times the display font
-# size (9% of the width, rounded down) high, with 5 pixels above and below it.
-cells=$("$button_cells") || { echo "FAIL: $button_cells"; exit 1; }
-read -r grid_rows grid_cols <<<"$(head -n1 <<<"$cells")"
-declare -A cell_of=()
-while read -r id row col; do
-    cell_of[$id]="$row $col"
-done < <(tail -n +2 <<<"$cells")
-win_w=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
-win_h=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
-field_h=$(((win_w * 9 / 100 * 18 + 5) / 10))
-grid_x=10
-grid_y=$((10 + 5 + field_h + 5 + 20))
-grid_w=$((win_w - 20))
-grid_h=$((win_h - grid_y - 10))
-cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window
-    local cell=${cell_of[$1]:-}
-    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
-    local row=${cell% *} col=${cell#* }
-    echo "$((grid_x + col * grid_w / grid_cols)) $((grid_y + row * grid_h / grid_rows))"
-}
-click() {  # identifier; clicks the middle of its cell
-    local corner
-    corner=$(cell_corner "$1") || { failures=$((failures + 1)); return; }
-    xdotool mousemove --window "$window" \
-        $((${corner% *} + grid_w / grid_cols / 2)) $((${corner#* } + grid_h / grid_rows / 2)) click 1
-}
+# Clicks by button identifier, at the cells of the button table.
+read_grid "$button_cells" "$window"
 click AC
 click 9
 click +
@@ -138,17 +98,6 @@ display_shows "clicked 9 + 1 =" "10"
 # Hover help for AC: one override-redirect pop-up 30 pixels above the button's corner.
 # The pointer rests where the pop-up covers the button, which is where an input-opaque
 # pop-up would take the pointer and flicker.
-popups() {  # prints "id +x+y" for each mapped override-redirect top-level window
-    local id
-    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-        [[ $id == "$(printf '0x%x' "$window")" ]] && continue
-        local info
-        info=$(xwininfo -id "$id" 2>/dev/null) || continue
-        grep -q "Map State: IsViewable" <<<"$info" || continue
-        grep -q "Override Redirect State: yes" <<<"$info" || continue
-        echo "$id +$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")+$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
-    done
-}
 read -r ac_x ac_y <<<"$(cell_corner AC)"
 xdotool mousemove --window "$window" $((ac_x + 15)) $((ac_y + 7))
 sleep 0.3

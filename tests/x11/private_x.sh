@@ -109,3 +109,67 @@ wait_exit() {  # pid
     wait "$1" || exit_status=$?
     started_pids=()
 }
+
+# The display is read back by selecting it and copying it, with real keys; needs $probe
+# (x11_probe) and $window.
+display_shows() {  # name, expected text
+    local text=
+    for _ in $(seq 40); do
+        xdotool key ctrl+a ctrl+c
+        text=$("$probe" clipboard 2>/dev/null)
+        [[ $text == "$2" ]] && break
+        sleep 0.05
+    done
+    check "$1" "$text" "$2"
+}
+
+# Reads the grid for cell_corner and click: its size and each button's cell from the button
+# table (button-cells prints "rows cols", then "identifier row col" per button), its area
+# from the window's size: 10 pixels between the frames and the window's edges and 20
+# between the two frames; the display frame holds a field 1.8 times the display font size
+# (9% of the width, rounded down) high, with 5 pixels above and below it.
+read_grid() {  # button-cells program, window
+    local cells win_w win_h field_h id row col
+    cells=$("$1") || { echo "FAIL: $1"; exit 1; }
+    read -r grid_rows grid_cols <<<"$(head -n1 <<<"$cells")"
+    declare -gA cell_of=()
+    while read -r id row col; do
+        cell_of[$id]="$row $col"
+    done < <(tail -n +2 <<<"$cells")
+    win_w=$(xwininfo -id "$2" | awk '/^ *Width:/ {print $2}')
+    win_h=$(xwininfo -id "$2" | awk '/^ *Height:/ {print $2}')
+    field_h=$(((win_w * 9 / 100 * 18 + 5) / 10))
+    grid_x=10
+    grid_y=$((10 + 5 + field_h + 5 + 20))
+    grid_w=$((win_w - 20))
+    grid_h=$((win_h - grid_y - 10))
+    cell_w=$((grid_w / grid_cols))
+    cell_h=$((grid_h / grid_rows))
+}
+
+cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window
+    local cell=${cell_of[$1]:-}
+    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
+    local row=${cell% *} col=${cell#* }
+    echo "$((grid_x + col * grid_w / grid_cols)) $((grid_y + row * grid_h / grid_rows))"
+}
+
+click() {  # identifier; clicks the middle of its cell in $window
+    local corner
+    corner=$(cell_corner "$1") || { failures=$((failures + 1)); return; }
+    xdotool mousemove --window "$window" \
+        $((${corner% *} + cell_w / 2)) $((${corner#* } + cell_h / 2)) click 1
+}
+
+# Prints "id +x+y" for each mapped override-redirect top-level window other than $window:
+# the tooltip pop-ups.
+popups() {
+    local id info
+    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+        [[ $id == "$(printf '0x%x' "$window")" ]] && continue
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q "Map State: IsViewable" <<<"$info" || continue
+        grep -q "Override Redirect State: yes" <<<"$info" || continue
+        echo "$id +$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")+$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
+    done
+}
