@@ -43,10 +43,11 @@ class App : public QMainWindow {
     /// The buttons in creation order (see buttons_config.h).
     static constexpr const auto& BUTTONS_CONFIG = calc::BUTTONS_CONFIG;
 
-    /// Builds the window for the program's own directory (where the running executable
-    /// lies); the window is not shown yet.
-    /// @throws StartupError when the settings folder or a new settings file cannot be
-    ///         written, no home directory is known, or a button image is missing or unreadable
+    /// Builds the window for the program's own files, found from the running executable's
+    /// location (`base_dir()`); the window is not shown yet.
+    /// @throws StartupError when the program's files cannot be found, the settings folder or
+    ///         a new settings file cannot be written, no home directory is known, or a button
+    ///         image is missing or unreadable
     App();
     /// Builds the window with its images in `base_dir`/assets (and, on Windows, its
     /// settings file in `base_dir`).
