@@ -64,11 +64,11 @@ struct KeyColours {
 // for white glyphs, which keeps them in one family with the equals and clear
 // keys; tests/ui/artwork_test.cpp measures the ratios from the PNGs.
 constexpr std::array<KeyColours, 5> KEY_COLOURS{{
-    {Role::Digit, 0xff424242, 0xfff4f4f4},
-    {Role::Function, 0xff5a5a5a, 0xffffc166},
-    {Role::Operator, 0xffd66b00, 0xffffffff},
-    {Role::Equals, 0xff3382e0, 0xffffffff},
-    {Role::Clear, 0xffcf463e, 0xffffffff},
+    {Role::Digit, 0xff000000 | DIGIT_FACE, 0xfff4f4f4},
+    {Role::Function, 0xff000000 | FUNCTION_FACE, 0xffffc166},
+    {Role::Operator, 0xff000000 | OPERATOR_FACE, 0xffffffff},
+    {Role::Equals, 0xff000000 | EQUALS_FACE, 0xffffffff},
+    {Role::Clear, 0xff000000 | CLEAR_FACE, 0xffffffff},
 }};
 
 // Antialiasing levels kept for the rim and for the glyph edge: two sets of

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/window_colours.h"
+
 #ifndef CALC_ICONS_DIR
 #define CALC_ICONS_DIR "packaging/icons"
 #endif
@@ -38,9 +40,9 @@ constexpr std::array<int, 8> ICON_SIZES{16, 22, 24, 32, 48, 64, 128, 256};
 // the orange operator column and the blue equals key of the button images.
 constexpr QRgb BODY = 0xff2b2b2b;
 constexpr QRgb DISPLAY = 0xffe8e8e8;
-constexpr QRgb DIGIT = 0xff5a5a5a;
-constexpr QRgb OPERATOR = 0xffd66b00;
-constexpr QRgb EQUALS = 0xff3382e0;
+constexpr QRgb DIGIT = 0xff000000 | FUNCTION_FACE;
+constexpr QRgb OPERATOR = 0xff000000 | OPERATOR_FACE;
+constexpr QRgb EQUALS = 0xff000000 | EQUALS_FACE;
 
 // Key rows and columns shown: fewer than the window's six by four, so that
 // each key stays at least two pixels wide at 16 px.
