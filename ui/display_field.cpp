@@ -113,13 +113,17 @@ QRect DisplayField::text_rect() const {
 }
 
 Qt::Edges DisplayField::hidden_edges() const {
+    // Runs at every repaint: the whole text is measured once, and again only in part while
+    // the cursor is away from its end (after scrolling).
     const QString shown = text();
-    if (width_used(font(), shown) <= text_rect().width()) return {};
     const QFontMetricsF metrics(font());
     const double width = metrics.horizontalAdvance(shown);
+    if (static_cast<int>(std::ceil(width)) + 1 <= text_rect().width()) return {};
+    const int cursor = cursorPosition();
+    const double before_cursor =
+        cursor == shown.size() ? width : metrics.horizontalAdvance(shown.left(cursor));
     // Where the text starts, from the cursor's place in the view and in the text.
-    const double origin = cursorRect().left() + CURSOR_RECT_LEAD -
-                          metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const double origin = cursorRect().left() + CURSOR_RECT_LEAD - before_cursor;
     const QRect clip = clip_rect();
     Qt::Edges edges;
     if (origin < clip.left() - 0.5) edges |= Qt::LeftEdge;
