@@ -4,9 +4,12 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 #include "ui/fonts.h"
@@ -50,6 +53,22 @@ Tooltip* shown_tooltip = nullptr;
 
 constexpr int OFFSET_Y = 30;
 
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+Qt::WindowFlags popup_flags() {
+    // Wayland lets no client place a window of its own: only a pop-up surface is placed,
+    // by the compositor, relative to its parent. Qt makes a tool-tip window with a
+    // transient parent such a surface, and one that takes no keyboard focus (a Qt::Popup
+    // would grab the keyboard).
+    if (on_wayland()) return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
+    // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
+    // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
+    // flickers in an endless leave/enter loop. A frameless, override-redirect plain window
+    // that is transparent for input keeps the pointer on the button.
+    return Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+           Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput;
+}
+
 // The label's padding is the text padding (8 above and below, 10 left and right) plus the
 // 5 pixels that it grows by inside its border, so the pop-up is exactly the label.
 constexpr auto LABEL_STYLE =
@@ -71,13 +90,7 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
     if (tooltip_window) return;
     if (shown_tooltip != nullptr) shown_tooltip->hide_tooltip();
 
-    // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
-    // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
-    // flickers in an endless leave/enter loop. A frameless, override-redirect plain window
-    // that is transparent for input keeps the pointer on the button.
-    auto* popup =
-        new QWidget(&widget, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
-                                 Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
+    auto* popup = new QWidget(&widget, popup_flags());
     popup->setAttribute(Qt::WA_ShowWithoutActivating);
     popup->setAttribute(Qt::WA_QuitOnClose, false);
     popup->setFocusPolicy(Qt::NoFocus);
@@ -100,6 +113,12 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
     tooltip_window = popup;
     shown_tooltip = this;
     popup->show();
+    // Qt's Wayland client (6.4) ignores Qt::WindowTransparentForInput: the pop-up surface
+    // would take the pointer from the button it covers, the button would get a leave
+    // event, and the pop-up would be destroyed and rebuilt in a loop. A window mask sets
+    // the surface's input region there (and only there; it does not clip the drawing); a
+    // region wholly outside the surface leaves it none.
+    if (on_wayland()) popup->windowHandle()->setMask(QRegion(-1, -1, 1, 1));
 }
 
 void Tooltip::hide_tooltip(QEvent* /*event*/) {

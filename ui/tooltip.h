@@ -18,10 +18,12 @@ namespace calc {
 /// delay and no time limit; it also closes when the widget hides and when the widget's
 /// window moves, hides or loses the pointer. At most one pop-up of all tooltips is shown
 /// at a time (a new one closes the other) and each show builds a new one.
-/// It is a top-level window and a child of the widget, placed at screen coordinates
-/// (not clamped to the screen), kept out of the window manager's hands, transparent for
-/// pointer input (so it cannot take the pointer from the widget it covers) and shown
-/// without taking the keyboard focus.
+/// It is a top-level window and a child of the widget, transparent for pointer input (so
+/// it cannot take the pointer from the widget it covers) and shown without taking the
+/// keyboard focus. On X11 it is placed at screen coordinates (not clamped to the screen)
+/// and kept out of the window manager's hands; on Wayland, where no client places its
+/// own windows, it is a pop-up surface that the compositor places at the same offset
+/// from the widget, relative to the widget's window.
 ///
 /// Enter and leave reach the tooltip through a small event-filter object that it installs
 /// on the widget and deletes when it is destroyed. The widget should outlive the tooltip;

@@ -2,43 +2,13 @@
 # SPDX-License-Identifier: MIT
 #
 # Shared by the X11 test scripts (sourced, not run): a private Xvfb with no window
-# manager, a scratch folder, pass/fail counting and clean-up of what the script started.
-# A missing tool fails the test: the tools are part of the test command's packages.
+# manager, and reading the display, the grid and the pop-ups there.
 
-work=$(mktemp -d)
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../private_session.sh"
+
 xvfb_pid=
-started_pids=()
-cleanup() {
-    local pid
-    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-passes=0
-failures=0
-check() {  # name, actual, expected
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-        passes=$((passes + 1))
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
-finish() {
-    echo "$passes passed, $failures failed"
-    ((failures == 0))
-}
-
-require_tools() {  # tool...
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-    done
-}
+stop_x() { [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; }
+cleanup_hooks+=(stop_x)
 
 # Starts Xvfb on a free display and exports DISPLAY; only what the tools need is kept.
 # The display number is drawn at random from a high range: other test runs that share
@@ -99,17 +69,6 @@ wait_size() {  # window, size
     echo "$size"
 }
 
-# Waits until a program started by this script has ended and sets exit_status.
-wait_exit() {  # pid
-    exit_status=0
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.05
-    done
-    wait "$1" || exit_status=$?
-    started_pids=()
-}
-
 # The display is read back by selecting it and copying it, with real keys; needs $probe
 # (x11_probe) and $window.
 display_shows() {  # name, expected text
@@ -123,35 +82,10 @@ display_shows() {  # name, expected text
     check "$1" "$text" "$2"
 }
 
-# Reads the grid for cell_corner and click: its size and each button's cell from the button
-# table (button-cells prints "rows cols", then "identifier row col" per button), its area
-# from the window's size: 10 pixels between the frames and the window's edges and 20
-# between the two frames; the display frame holds a field 1.8 times the display font size
-# (9% of the width, rounded down) high, with 5 pixels above and below it.
+# Reads the grid for cell_corner and click from the button table and the window's size.
 read_grid() {  # button-cells program, window
-    local cells win_w win_h field_h id row col
-    cells=$("$1") || { echo "FAIL: $1"; exit 1; }
-    read -r grid_rows grid_cols <<<"$(head -n1 <<<"$cells")"
-    declare -gA cell_of=()
-    while read -r id row col; do
-        cell_of[$id]="$row $col"
-    done < <(tail -n +2 <<<"$cells")
-    win_w=$(xwininfo -id "$2" | awk '/^ *Width:/ {print $2}')
-    win_h=$(xwininfo -id "$2" | awk '/^ *Height:/ {print $2}')
-    field_h=$(((win_w * 9 / 100 * 18 + 5) / 10))
-    grid_x=10
-    grid_y=$((10 + 5 + field_h + 5 + 20))
-    grid_w=$((win_w - 20))
-    grid_h=$((win_h - grid_y - 10))
-    cell_w=$((grid_w / grid_cols))
-    cell_h=$((grid_h / grid_rows))
-}
-
-cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window
-    local cell=${cell_of[$1]:-}
-    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
-    local row=${cell% *} col=${cell#* }
-    echo "$((grid_x + col * grid_w / grid_cols)) $((grid_y + row * grid_h / grid_rows))"
+    grid_of_window "$1" "$(xwininfo -id "$2" | awk '/^ *Width:/ {print $2}')" \
+        "$(xwininfo -id "$2" | awk '/^ *Height:/ {print $2}')"
 }
 
 click() {  # identifier; clicks the middle of its cell in $window
