@@ -3,13 +3,14 @@
 # SPDX-License-Identifier: MIT
 #
 # The built calculator on a private X server, driven with real key and pointer events.
-#   end_to_end.sh CALCULATOR X11_PROBE BUTTON_CELLS
+#   end_to_end.sh CALCULATOR X11_PROBE BUTTON_CELLS KEY_CASES
 # A missing tool or an X server that cannot be started fails the test.
 set -uo pipefail
 
 calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
+key_cases=$(readlink -f "$4")
 
 source "$(dirname "$(readlink -f "$0")")/private_x.sh"
 require_tools xdotool xwininfo xprop
@@ -68,23 +69,16 @@ colour=$("$probe" pixel "$window" 4 4 2>/dev/null)
 brightness=$(( (16#${colour:1:2} + 16#${colour:3:2} + 16#${colour:5:2}) / 3 ))
 check "dark background ($colour)" "$((brightness < 96))" 1
 
-xdotool type --delay 20 '2+3'
-xdotool key Return
-display_shows "Return evaluates" "5"
-xdotool key Escape
-xdotool type --delay 20 '2+3'
-xdotool key KP_Enter
-display_shows "keypad Enter does nothing" "2+3"
-xdotool key Escape
-xdotool type --delay 20 '6*7'
-xdotool key Return
-display_shows "asterisk multiplies" "42"
-xdotool key Escape 7 comma 5
-display_shows "comma types a point" "7.5"
-xdotool key Escape 7 8 9 BackSpace
-display_shows "BackSpace deletes" "78"
-xdotool key ctrl+BackSpace
-display_shows "Control+BackSpace deletes" "7"
+# Every key rule, each case from a cleared entry.
+while IFS='|' read -r keys expected; do
+    [[ $keys =~ ^[[:space:]]*(#|$) ]] && continue
+    keys=$(xargs <<<"$keys")
+    expected=$(sed 's/^ *//; s/ *$//' <<<"$expected")
+    # xdotool types a keysym that the server's keymap lacks by remapping a spare key; a
+    # second one right after remaps that key before the program has read the first.
+    xdotool key --delay 30 Escape $keys
+    display_shows "keys $keys" "$expected"
+done <"$key_cases"
 
 # Clicks by button identifier, at the cells of the button table.
 read_grid "$button_cells" "$window"
