@@ -80,3 +80,13 @@ cell_corner() {  # identifier; prints the x and y of its cell's top-left corner 
     local row=${cell% *} col=${cell#* }
     echo "$((grid_x + col * grid_w / grid_cols)) $((grid_y + row * grid_h / grid_rows))"
 }
+
+# Calls a function with each case of a key table (tests/key_cases.txt): the key names as
+# one text of words, and the display text expected after them.
+each_key_case() {  # table, function
+    local keys expected
+    while IFS='|' read -r -u 3 keys expected; do
+        [[ $keys =~ ^[[:space:]]*(#|$) ]] && continue
+        "$2" "$(xargs <<<"$keys")" "$(sed 's/^ *//; s/ *$//' <<<"$expected")"
+    done 3<"$1"
+}

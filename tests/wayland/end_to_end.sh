@@ -65,14 +65,11 @@ check "new settings file" "$(tr '\n' '|' <"$work/home/.config/quorvane/setup.ini
     "[Settings]|width = 400||"
 
 # Every key rule, each case from a cleared entry.
-while IFS='|' read -r keys expected; do
-    [[ $keys =~ ^[[:space:]]*(#|$) ]] && continue
-    keys=$(xargs <<<"$keys")
-    expected=$(sed 's/^ *//; s/ *$//' <<<"$expected")
-    input key Escape
-    input key $keys
-    display_shows "keys $keys" "$expected"
-done <"$key_cases"
+key_case() {  # keys, expected display
+    input key Escape $1
+    display_shows "keys $1" "$2"
+}
+each_key_case "$key_cases" key_case
 
 # Clicks by button identifier, at the cells of the button table.
 grid_of_window "$button_cells" 400 680

@@ -70,15 +70,13 @@ brightness=$(( (16#${colour:1:2} + 16#${colour:3:2} + 16#${colour:5:2}) / 3 ))
 check "dark background ($colour)" "$((brightness < 96))" 1
 
 # Every key rule, each case from a cleared entry.
-while IFS='|' read -r keys expected; do
-    [[ $keys =~ ^[[:space:]]*(#|$) ]] && continue
-    keys=$(xargs <<<"$keys")
-    expected=$(sed 's/^ *//; s/ *$//' <<<"$expected")
+key_case() {  # keys, expected display
     # xdotool types a keysym that the server's keymap lacks by remapping a spare key; a
     # second one right after remaps that key before the program has read the first.
-    xdotool key --delay 30 Escape $keys
-    display_shows "keys $keys" "$expected"
-done <"$key_cases"
+    xdotool key --delay 30 Escape $1
+    display_shows "keys $1" "$2"
+}
+each_key_case "$key_cases" key_case
 
 # Clicks by button identifier, at the cells of the button table.
 read_grid "$button_cells" "$window"
