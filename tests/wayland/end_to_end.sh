@@ -95,13 +95,20 @@ input move $((win_x + ac_x + 15)) $((win_y + ac_y + 7))
 sleep 0.3
 first=$(popup_near AC)
 check "pop-up at the button's corner minus 30" "$first" "$((win_x + ac_x)) $((win_y + ac_y - 30))"
-[[ -n ${SCREENSHOT:-} ]] && grim -g "$((win_x - 10)),$((win_y - 10)) 420x700" "$SCREENSHOT"
+[[ -n ${SCREENSHOT:-} ]] && grim -g "$((win_x - 10)),$((win_y - 10)) 560x700" "$SCREENSHOT"
 moved=0
 for _ in $(seq 10); do
     sleep 0.1
     [[ -n $first && $(popup_near AC) == "$first" ]] || moved=$((moved + 1))
 done
 check "the pop-up stays while the pointer rests under it" "$moved" 0
+moved=0
+for step in 1 2 3 4 5 6; do
+    input move $((win_x + ac_x + 10 + step * 9)) $((win_y + ac_y + 2 + step % 3 * 4))
+    sleep 0.05
+    [[ $(popup_near AC) == "$first" ]] || moved=$((moved + 1))
+done
+check "the pop-up stays while the pointer moves under it" "$moved" 0
 read -r _ _ _ _ focused _ <<<"$(window_of "$app_pid")"
 check "hovering leaves the keyboard focus with the window" "$focused" 1
 input key Escape 1 2

@@ -45,7 +45,7 @@ default_floating_border none
 focus_follows_mouse no
 CONF
     chmod 644 "$work/sway.conf"
-    "${AS_SESSION_USER[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    "${AS_SESSION_USER[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
         sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
     sway_pid=$!
     local socket= ipc=
