@@ -13,7 +13,7 @@ button_cells=$(readlink -f "$3")
 key_cases=$(readlink -f "$4")
 
 source "$(dirname "$(readlink -f "$0")")/private_x.sh"
-require_tools xdotool xwininfo xprop
+require_tools xdotool xwininfo xprop xmodmap
 start_x
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -70,10 +70,12 @@ brightness=$(( (16#${colour:1:2} + 16#${colour:3:2} + 16#${colour:5:2}) / 3 ))
 check "dark background ($colour)" "$((brightness < 96))" 1
 
 # Every key rule, each case from a cleared entry.
+key_names=()
+add_key_names() { local key; for key in $1; do key_names+=("${key#ctrl+}"); done; }
+each_key_case "$key_cases" add_key_names
+map_keysyms "${key_names[@]}"
 key_case() {  # keys, expected display
-    # xdotool types a keysym that the server's keymap lacks by remapping a spare key; a
-    # second one right after remaps that key before the program has read the first.
-    xdotool key --delay 30 Escape $1
+    xdotool key Escape $1
     display_shows "keys $1" "$2"
 }
 each_key_case "$key_cases" key_case

@@ -82,6 +82,23 @@ display_shows() {  # name, expected text
     check "$1" "$text" "$2"
 }
 
+# Gives each keysym that the server's keymap lacks a free key of its own. xdotool would
+# type it by remapping a spare key for the moment of the press, and a program that reads
+# the press after the mapping is undone (a loaded machine) gets no keysym.
+map_keysyms() {  # keysym name...
+    local keymap mapped free name
+    keymap=$(xmodmap -pke)
+    mapped=$(awk '{for (i = 4; i <= NF; i++) print $i}' <<<"$keymap" | sort -u)
+    mapfile -t free < <(awk '$1 == "keycode" && NF == 3 {print $2}' <<<"$keymap")
+    for name in "$@"; do
+        grep -qxF -- "$name" <<<"$mapped" && continue
+        ((${#free[@]})) || { echo "FAIL: no free key for $name"; exit 1; }
+        xmodmap -e "keycode ${free[0]} = $name"
+        mapped+=$'\n'$name
+        free=("${free[@]:1}")
+    done
+}
+
 # Reads the grid for cell_corner and click from the button table and the window's size.
 read_grid() {  # button-cells program, window
     grid_of_window "$1" "$(xwininfo -id "$2" | awk '/^ *Width:/ {print $2}')" \
