@@ -45,7 +45,10 @@ depends=$(field Depends)
 for name in $(grep -v '^#' "$source_dir/packaging/runtime-depends") libqt6widgets6 libgmp10; do
     check "depends on $name" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -cx "$name")" 1
 done
-check "recommends qt6-wayland" "$(field Recommends)" "qt6-wayland"
+recommends=$(field Recommends)
+for name in $(grep -v '^#' "$source_dir/packaging/runtime-recommends"); do
+    check "recommends $name" "$(tr ',' '\n' <<<"$recommends" | awk '{print $1}' | grep -cx "$name")" 1
+done
 check "extended description" "$(field Description | tail -n +2 | grep -c .)" \
     "$(field Description | tail -n +2 | wc -l)"
 
