@@ -52,6 +52,20 @@ wait_exit() {  # pid
     started_pids=()
 }
 
+# Checks the display's text. The script of each window system defines copy_display, which
+# selects the display and copies it with real keys, and read_clipboard, which prints the
+# clipboard's text; an empty display copies nothing.
+display_shows() {  # name, expected text
+    local text=
+    for _ in $(seq 40); do
+        copy_display
+        text=$(read_clipboard)
+        [[ $text == "$2" ]] && break
+        sleep 0.05
+    done
+    check "$1" "$text" "$2"
+}
+
 # Reads the grid for cell_corner: its size and each button's cell from the button table
 # (button-cells prints "rows cols", then "identifier row col" per button), its area from
 # the window's size: 10 pixels between the frames and the window's edges and 20 between

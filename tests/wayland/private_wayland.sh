@@ -126,17 +126,10 @@ wait_window_of() {  # pid
     echo "$found"
 }
 
-# The display is read back by selecting it and copying it with real keys, then pasting.
-display_shows() {  # name, expected text
-    local text=
-    for _ in $(seq 40); do
-        input key ctrl+a ctrl+c
-        text=$(timeout 5 wl-paste -n 2>/dev/null)
-        [[ $text == "$2" ]] && break
-        sleep 0.05
-    done
-    check "$1" "$text" "$2"
-}
+# The display is read back (display_shows) by selecting it and copying it with real keys,
+# then pasting.
+copy_display() { input key ctrl+a ctrl+c; }
+read_clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
 
 # Prints "x y" of the pop-up's top-left corner on screen, from a screenshot of the area
 # where it may stand: the first row of its border (at least 40 pixels of the border

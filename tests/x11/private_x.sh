@@ -69,18 +69,10 @@ wait_size() {  # window, size
     echo "$size"
 }
 
-# The display is read back by selecting it and copying it, with real keys; needs $probe
-# (x11_probe) and $window.
-display_shows() {  # name, expected text
-    local text=
-    for _ in $(seq 40); do
-        xdotool key ctrl+a ctrl+c
-        text=$("$probe" clipboard 2>/dev/null)
-        [[ $text == "$2" ]] && break
-        sleep 0.05
-    done
-    check "$1" "$text" "$2"
-}
+# The display is read back (display_shows) by selecting it and copying it with real keys;
+# needs $probe (x11_probe) and $window.
+copy_display() { xdotool key ctrl+a ctrl+c; }
+read_clipboard() { "$probe" clipboard 2>/dev/null; }
 
 # Gives each keysym that the server's keymap lacks a free key of its own. xdotool would
 # type it by remapping a spare key for the moment of the press, and a program that reads
