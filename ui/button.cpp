@@ -8,12 +8,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "settings/startup_error.h"
+#include "ui/file_bytes.h"
 
 namespace calc {
 namespace {
@@ -43,18 +43,17 @@ QSize Button::sizeHint() const { return iconSize(); }
 QString Button::style_sheet() { return QString::fromLatin1(BUTTON_STYLE); }
 
 QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio) {
-    // Qt opens files by QString names, which cannot hold every byte string a Linux file
-    // name may be (a folder name that is not UTF-8); a stream opens the native name as it is.
-    std::ifstream stream(file, std::ios::binary);
-    QByteArray bytes = QByteArray::fromStdString(
-        std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()));
-    QBuffer buffer(&bytes);
+    std::optional<QByteArray> bytes = read_file_bytes(file);
+    if (!bytes) {
+        throw StartupError("Cannot read the button image " + file.string() +
+                           ": cannot open the file");
+    }
+    QBuffer buffer(&*bytes);
     QImageReader reader(&buffer);
     QImage image;
-    if (!stream.is_open() || stream.bad() || !reader.read(&image)) {
+    if (!reader.read(&image)) {
         throw StartupError("Cannot read the button image " + file.string() + ": " +
-                           (stream.is_open() ? reader.errorString().toStdString()
-                                             : std::string("cannot open the file")));
+                           reader.errorString().toStdString());
     }
     // Scaling keeps the format: a palette image would come back dithered to its palette.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);

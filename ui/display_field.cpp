@@ -41,9 +41,12 @@ constexpr int DRAG_TICK_MS = 30;
 constexpr int DRAG_PIXELS_PER_CHARACTER = 20;
 constexpr int DRAG_TICKS_PER_SPEED_UP = 10;
 
-// The width that QLineEdit reserves for a text: its advance rounded up plus the cursor.
+// The width that QLineEdit reserves for a text of a given advance: rounded up, plus the
+// cursor.
+int width_used(double advance) { return static_cast<int>(std::ceil(advance)) + 1; }
+
 int width_used(const QFont& font, const QString& text) {
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    return width_used(QFontMetricsF(font).horizontalAdvance(text));
 }
 
 }  // namespace
@@ -74,13 +77,17 @@ void DisplayField::bind(ObservableText& text) {
 
 void DisplayField::set_fitted_texts(QStringList texts) {
     fitted_texts = std::move(texts);
-    setFont(font_for(text()));
+    fit_font(text());
 }
 
 void DisplayField::show_text(const QString& text) {
+    fit_font(text);
+    setText(text);
+}
+
+void DisplayField::fit_font(const QString& text) {
     const QFont wanted = font_for(text);
     if (wanted != font()) setFont(wanted);
-    setText(text);
 }
 
 QFont DisplayField::font_for(const QString& text) const {
@@ -118,7 +125,7 @@ Qt::Edges DisplayField::hidden_edges() const {
     const QString shown = text();
     const QFontMetricsF metrics(font());
     const double width = metrics.horizontalAdvance(shown);
-    if (static_cast<int>(std::ceil(width)) + 1 <= text_rect().width()) return {};
+    if (width_used(width) <= text_rect().width()) return {};
     const int cursor = cursorPosition();
     const double before_cursor =
         cursor == shown.size() ? width : metrics.horizontalAdvance(shown.left(cursor));
@@ -234,8 +241,7 @@ void DisplayField::drag_on() {
 
 void DisplayField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
-    const QFont wanted = font_for(text());
-    if (wanted != font()) setFont(wanted);
+    fit_font(text());
 }
 
 }  // namespace calc

@@ -82,6 +82,8 @@ class DisplayField : public QLineEdit {
   private:
     /// The font for a text: the base font, condensed for a fitted text that is too wide.
     QFont font_for(const QString& text) const;
+    /// Sets the font for a text (`font_for`) unless it is already set.
+    void fit_font(const QString& text);
     /// Moves the view by a number of characters, negative to the left.
     void scroll_by(int characters);
     /// The rectangle that clips the text: text_rect() with the line's inner margins.

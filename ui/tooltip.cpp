@@ -55,12 +55,12 @@ constexpr int OFFSET_Y = 30;
 
 bool on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-Qt::WindowFlags popup_flags() {
+Qt::WindowFlags popup_flags(bool wayland) {
     // Wayland lets no client place a window of its own: only a pop-up surface is placed,
     // by the compositor, relative to its parent. Qt makes a tool-tip window with a
     // transient parent such a surface, and one that takes no keyboard focus (a Qt::Popup
     // would grab the keyboard).
-    if (on_wayland()) return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
+    if (wayland) return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
     // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
     // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
     // flickers in an endless leave/enter loop. A frameless, override-redirect plain window
@@ -90,7 +90,8 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
     if (tooltip_window) return;
     if (shown_tooltip != nullptr) shown_tooltip->hide_tooltip();
 
-    auto* popup = new QWidget(&widget, popup_flags());
+    const bool wayland = on_wayland();
+    auto* popup = new QWidget(&widget, popup_flags(wayland));
     popup->setAttribute(Qt::WA_ShowWithoutActivating);
     popup->setAttribute(Qt::WA_QuitOnClose, false);
     popup->setFocusPolicy(Qt::NoFocus);
@@ -118,7 +119,7 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
     // event, and the pop-up would be destroyed and rebuilt in a loop. A window mask sets
     // the surface's input region there (and only there; it does not clip the drawing); a
     // region wholly outside the surface leaves it none.
-    if (on_wayland()) popup->windowHandle()->setMask(QRegion(-1, -1, 1, 1));
+    if (wayland) popup->windowHandle()->setMask(QRegion(-1, -1, 1, 1));
 }
 
 void Tooltip::hide_tooltip(QEvent* /*event*/) {

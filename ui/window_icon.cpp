@@ -4,10 +4,10 @@
 
 #include <QByteArray>
 #include <QPixmap>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <optional>
 #include <system_error>
+
+#include "ui/file_bytes.h"
 
 namespace calc {
 
@@ -17,16 +17,9 @@ QIcon load_window_icon(const std::filesystem::path& icons_dir) {
     for (std::filesystem::directory_iterator entry(icons_dir, error), end; !error && entry != end;
          entry.increment(error)) {
         if (entry->path().extension() != ".png") continue;
-        // Qt opens files by QString names, which cannot hold every byte string a Linux
-        // file name may be; a stream opens the native name unchanged.
-        std::ifstream file(entry->path(), std::ios::binary);
-        if (!file) continue;
-        const std::string bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
         QPixmap image;
-        if (!file.bad() && image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                              static_cast<uint>(bytes.size()), "PNG"))
-            icon.addPixmap(image);
+        const std::optional<QByteArray> bytes = read_file_bytes(entry->path());
+        if (bytes && image.loadFromData(*bytes, "PNG")) icon.addPixmap(image);
     }
     return icon;
 }
