@@ -2,23 +2,38 @@
 // SPDX-License-Identifier: MIT
 #include "engine/unicode_digits.h"
 
-#include <unicode/uchar.h>
+#include <algorithm>
 
-#include <cstdint>
+#include "engine/unicode_digit_table.h"
 
 namespace calc {
 namespace {
 
 constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
 
+// The zero of the decimal run holding c, or nothing.
+const char32_t* decimal_zero_of(char32_t c) noexcept {
+    const auto& zeros = unicode_data::DECIMAL_ZEROS;
+    auto after = std::upper_bound(zeros.begin(), zeros.end(), c);
+    if (after == zeros.begin()) return nullptr;
+    const char32_t* zero = std::prev(after);
+    return c - *zero < 10 ? zero : nullptr;
+}
+
+bool is_digit_type(char32_t c) noexcept {
+    const auto& ranges = unicode_data::DIGIT_RANGES;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
+                                  [](char32_t value, const auto& range) { return value < range.first; });
+    return after != ranges.begin() && c <= std::prev(after)->second;
+}
+
 }  // namespace
 
 int decimal_digit_value(char32_t c) noexcept {
     if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
     if (c > MAX_CODE_POINT) return -1;
-    // u_charDigitValue answers only for general category Nd, so superscripts and
-    // circled digits (numeric type Digit) give -1 here.
-    return static_cast<int>(u_charDigitValue(static_cast<UChar32>(c)));
+    const char32_t* zero = decimal_zero_of(c);
+    return zero == nullptr ? -1 : static_cast<int>(c - *zero);
 }
 
 bool is_digit_text(std::string_view text) noexcept {
@@ -27,9 +42,7 @@ bool is_digit_text(std::string_view text) noexcept {
         const char32_t c = next_code_point(text);
         if (c >= U'0' && c <= U'9') continue;
         if (c < 0x80 || c > MAX_CODE_POINT) return false;
-        const auto type = static_cast<UNumericType>(
-            u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE));
-        if (type != U_NT_DECIMAL && type != U_NT_DIGIT) return false;
+        if (decimal_zero_of(c) == nullptr && !is_digit_type(c)) return false;
     }
     return true;
 }
