@@ -5,6 +5,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <ostream>
@@ -109,9 +110,33 @@ std::string row_name(const testing::TestParamInfo<Row>& info) {
 
 class MathLibResult : public testing::TestWithParam<Case> {};
 
+// The expected doubles are glibc's: the platform's pow, log, sin, cos and hypot fix the last
+// place of power, root and ln. Another C library may round those differently by one unit
+// in the last place; such a row passes with a note that names it.
+#ifdef __GLIBC__
+constexpr bool REFERENCE_LIBM = true;
+#else
+constexpr bool REFERENCE_LIBM = false;
+#endif
+
+bool last_place_apart(const Number& got, const Number& expected) {
+    if (got.is_exact() || expected.is_exact()) return false;
+    const double x = got.as_stored_double();
+    const double y = expected.as_stored_double();
+    return std::isfinite(x) && std::isfinite(y) && std::nextafter(y, x) == x;
+}
+
 TEST_P(MathLibResult, IsIdentical) {
     const Case& row = GetParam();
     const Number got = apply(row.op, row.a, row.b);
+    if (!REFERENCE_LIBM && !identical(got, row.expected) &&
+        (row.op == Op::Power || row.op == Op::Root || row.op == Op::Ln) &&
+        last_place_apart(got, row.expected)) {
+        std::printf("note: %s gives %s, glibc %s: one unit in the last place apart\n",
+                    testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    describe(got).c_str(), describe(row.expected).c_str());
+        return;
+    }
     EXPECT_TRUE(identical(got, row.expected))
         << "got " << describe(got) << ", expected " << describe(row.expected);
 }
