@@ -11,8 +11,17 @@ set(CALC_APP_ID org.quorvane.Calculator)
 # The release date of PROJECT_VERSION, for the metainfo, the man page and the changelog.
 set(CALC_RELEASE_DATE 2026-12-16)
 
-# The program's files (button images, window icons) as installed, and the same path in the
-# build tree, where the executable sits at the same place relative to them.
+# The executable's and the program's files' (button images, window icons) folders as
+# installed, and the same paths in the build tree, where the executable sits at the same
+# place relative to them. On Windows one folder holds them all, the settings file too.
+if(WIN32)
+  set(CALC_INSTALL_BIN_DIR .)
+  set(CALC_INSTALL_FILES_DIR .)
+  set(CALC_BUILD_BIN_DIR ${PROJECT_BINARY_DIR}/${CALC_PROGRAM_NAME})
+  set(CALC_BUILD_FILES_DIR ${CALC_BUILD_BIN_DIR})
+  return()
+endif()
+set(CALC_INSTALL_BIN_DIR ${CMAKE_INSTALL_BINDIR})
 set(CALC_INSTALL_FILES_DIR ${CMAKE_INSTALL_DATADIR}/${CALC_PROGRAM_NAME})
 set(CALC_BUILD_BIN_DIR ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
 set(CALC_BUILD_FILES_DIR ${PROJECT_BINARY_DIR}/${CALC_INSTALL_FILES_DIR})

@@ -48,10 +48,10 @@ expect fuzzers ok -DCMAKE_CXX_COMPILER=clang++ -DCALC_BUILD_FUZZERS=ON -DCALC_BU
     -DCALC_BUILD_TOOLS=OFF -DCALC_BUILD_TESTS=OFF
 expect fuzzers-with-gcc "CALC_BUILD_FUZZERS needs clang" -DCMAKE_CXX_COMPILER=g++ \
     -DCALC_BUILD_FUZZERS=ON
-expect settings-only-native "needs the Windows cross build" -DCALC_SETTINGS_ONLY=ON
+# The Windows cross build itself is the test command's build-windows tree.
 if [[ -n $toolchain ]]; then
-    expect windows-cross ok -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALC_SETTINGS_ONLY=ON
-    expect windows-cross-everything "needs CALC_SETTINGS_ONLY" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    expect windows-cross-without-prefix "needs CALC_WINDOWS_PREFIX" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 fi
 
 echo "$passes passed, $failures failed"

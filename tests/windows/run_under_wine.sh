@@ -2,12 +2,20 @@
 # SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 # SPDX-License-Identifier: MIT
 #
-# run_under_wine.sh WINE64 WINESERVER PROGRAM.exe...
+# run_under_wine.sh WINE64 WINESERVER [--dll-dir=DIR...] PROGRAM.exe...
 # Runs each Windows program once in a fresh Wine prefix that is removed afterwards; fails
-# when any program fails. Wine's own start-up messages are kept out of the output.
+# when any program fails. The DLLs that the programs load are found in the given folders.
+# Wine's own start-up messages are kept out of the output.
 set -euo pipefail
 wine=$1 wineserver=$2
 shift 2
+wine_path=
+while [[ ${1:-} == --dll-dir=* ]]; do
+  dir=${1#--dll-dir=}
+  wine_path+="${wine_path:+;}Z:${dir//\//\\}"
+  shift
+done
+export WINEPATH=$wine_path
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/calc-wine-XXXXXX")
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all

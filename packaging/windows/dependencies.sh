@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# packaging/windows/dependencies.sh
+#
+# Cross-builds Qt base, GMP and MPFR for x86_64-w64-mingw32 from Debian's own source
+# packages (fetched with apt-get source, so apt verifies their checksums) and installs them
+# as DLLs into one prefix in the user's cache. Prints that prefix on standard output;
+# progress and build logs go to standard error and to files beside the prefix.
+#
+# The prefix is named by a key of everything that shapes it: the source versions (those of
+# the host's Qt, GMP and MPFR, since Qt's host tools must match the target Qt), the MinGW
+# compiler and this script. A prefix that exists is complete: it is built under a temporary
+# name and renamed only at the end, so an interrupted build is never used.
+set -euo pipefail
+
+TARGET=x86_64-w64-mingw32
+CACHE_ROOT=${CALC_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvane-calculator}
+JOBS=$(nproc)
+SELF=$(readlink -f "$0")
+
+log() { echo "windows-deps: $*" >&2; }
+die() { log "$*"; exit 1; }
+
+installed_version() {  # package
+  dpkg-query -W -f='${Version}' "$1" 2>/dev/null || die "package $1 is not installed"
+}
+
+QT_VERSION=$(installed_version qt6-base-dev)
+GMP_VERSION=$(installed_version libgmp-dev)
+MPFR_VERSION=$(installed_version libmpfr-dev)
+MINGW_VERSION=$(installed_version g++-mingw-w64-x86-64-posix)
+
+KEY=$(printf '%s\n' "$QT_VERSION" "$GMP_VERSION" "$MPFR_VERSION" "$MINGW_VERSION" \
+        "$(sha256sum <"$SELF")" | sha256sum | cut -c1-16)
+PREFIX=$CACHE_ROOT/mingw-$KEY
+
+if [[ -f $PREFIX/versions.txt ]]; then
+  echo "$PREFIX"
+  exit 0
+fi
+
+# apt-get source needs a deb-src entry; Debian's machines list only binary ones.
+ensure_source_entry() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 0
+  fi
+  local sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  local list=/etc/apt/sources.list.d/debian.sources
+  [[ -f $list ]] || die "no $list to derive a deb-src entry from"
+  log "adding a deb-src entry beside $list"
+  sed 's/^Types: deb$/Types: deb-src/' "$list" |
+    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.sources >/dev/null
+  "${sudo[@]}" apt-get update -q >&2
+}
+
+mkdir -p "$CACHE_ROOT"
+WORK=$(mktemp -d "$CACHE_ROOT/build-$KEY.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+# Everything is installed with DESTDIR into the stage and moved to its final name at the end.
+STAGE=$WORK/stage
+STAGED=$STAGE$PREFIX
+mkdir -p "$STAGED/licenses"
+
+run_logged() {  # name, command...
+  local name=$1; shift
+  local started=$SECONDS
+  log "$name: building (log: $WORK/$name.log)"
+  if ! "$@" >"$WORK/$name.log" 2>&1; then
+    tail -n 40 "$WORK/$name.log" >&2
+    die "$name: failed"
+  fi
+  log "$name: done in $((SECONDS - started)) s"
+  echo "$name $((SECONDS - started)) s" >>"$WORK/times.txt"
+}
+
+ensure_source_entry
+cd "$WORK"
+log "fetching the sources of qt6-base $QT_VERSION, gmp $GMP_VERSION, mpfr4 $MPFR_VERSION"
+apt-get source -q "qt6-base=$QT_VERSION" "gmp=$GMP_VERSION" "mpfr4=$MPFR_VERSION" >src.log 2>&1 ||
+  { tail -n 20 src.log >&2; die "apt-get source failed"; }
+QT_SRC=$(echo "$WORK"/qt6-base-*/)
+GMP_SRC=$(echo "$WORK"/gmp-*/)
+MPFR_SRC=$(echo "$WORK"/mpfr4-*/)
+
+AUTOTOOLS_HOST=(--host="$TARGET" --prefix="$PREFIX" --enable-shared --disable-static
+                CC="$TARGET-gcc-posix" CXX="$TARGET-g++-posix")
+
+build_gmp() {
+  # Debian's tarball has no doc/ folder, which configure still lists: give it an empty one.
+  mkdir -p "$GMP_SRC/doc"
+  [[ -f $GMP_SRC/doc/Makefile.in ]] || printf 'all:\n.DEFAULT:\n\t@:\n' >"$GMP_SRC/doc/Makefile.in"
+  mkdir -p "$WORK/gmp-build" && cd "$WORK/gmp-build"
+  "$GMP_SRC/configure" "${AUTOTOOLS_HOST[@]}" --enable-cxx
+  make -j "$JOBS"
+  make install DESTDIR="$STAGE"
+}
+
+build_mpfr() {
+  mkdir -p "$WORK/mpfr-build" && cd "$WORK/mpfr-build"
+  "$MPFR_SRC/configure" "${AUTOTOOLS_HOST[@]}" \
+    --with-gmp-include="$STAGED/include" --with-gmp-lib="$STAGED/lib"
+  make -j "$JOBS"
+  make install DESTDIR="$STAGE"
+}
+
+# The toolchain that Qt is built with; programs chain-load their own instead.
+write_toolchain() {
+  cat >"$STAGED/share/mingw-w64-deps.cmake" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $TARGET-gcc-posix)
+set(CMAKE_CXX_COMPILER $TARGET-g++-posix)
+set(CMAKE_RC_COMPILER $TARGET-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$TARGET)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+}
+
+# Core, Gui, Widgets and the windows platform plugin; everything the calculator does not use
+# is off. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
+build_qt() {
+  mkdir -p "$STAGED/share"
+  write_toolchain
+  local features=(
+    -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_testlib=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_doubleconversion=OFF
+  )
+  cmake -S "$QT_SRC" -B "$WORK/qt-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$STAGED/share/mingw-w64-deps.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=ON \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    "${features[@]}"
+  cmake --build "$WORK/qt-build" -j "$JOBS"
+  DESTDIR="$STAGE" cmake --install "$WORK/qt-build"
+  rm -rf "$WORK/qt-build"
+  # Generated files that name the toolchain by its staged path get its final one.
+  grep -rlIF "$STAGE" "$STAGED" | while read -r f; do sed -i "s|$STAGE||g" "$f"; done
+}
+
+# The licence texts of everything that ships: the libraries, Qt's bundled third-party code,
+# and the MinGW runtime (GCC's runtime libraries and winpthreads).
+collect_licenses() {
+  local dest=$STAGED/licenses
+  mkdir -p "$dest/qtbase" "$dest/gmp" "$dest/mpfr" "$dest/mingw-w64"
+  cp "$QT_SRC"/LICENSES/* "$dest/qtbase/" 2>/dev/null || cp "$QT_SRC"/LICENSE.* "$dest/qtbase/"
+  cp "$GMP_SRC"/COPYING* "$GMP_SRC/README" "$dest/gmp/"
+  cp "$MPFR_SRC"/COPYING* "$dest/mpfr/"
+  python3 - "$QT_SRC" "$dest/qtbase/3rdparty" <<'EOF'
+import json, pathlib, shutil, sys
+src, dest = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+for attribution in (src / "src" / "3rdparty").rglob("qt_attribution.json"):
+    entries = json.loads(attribution.read_text(), strict=False)
+    for entry in entries if isinstance(entries, list) else [entries]:
+        for name in entry.get("LicenseFile", "").split(","):
+            path = attribution.parent / name.strip()
+            if name.strip() and path.is_file():
+                target = dest / entry["Id"] / path.name
+                target.parent.mkdir(parents=True, exist_ok=True)
+                shutil.copyfile(path, target)
+EOF
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dest/mingw-w64/gcc-runtime.txt"
+  cp /usr/share/doc/mingw-w64-common/copyright "$dest/mingw-w64/mingw-w64.txt"
+}
+
+# The licence texts first: nothing that can fail comes after the long builds.
+collect_licenses
+run_logged gmp build_gmp
+run_logged mpfr build_mpfr
+run_logged qt build_qt
+find "$STAGED" -name '*.la' -delete
+
+{
+  echo "qt6-base $QT_VERSION"
+  echo "gmp $GMP_VERSION"
+  echo "mpfr4 $MPFR_VERSION"
+  echo "g++-mingw-w64-x86-64-posix $MINGW_VERSION"
+  cat "$WORK/times.txt"
+} >"$STAGED/versions.txt"
+# The rename makes the prefix appear whole; a concurrent build that finished first wins.
+mv -T "$STAGED" "$PREFIX" 2>/dev/null || [[ -f $PREFIX/versions.txt ]] ||
+  die "could not move the finished build to $PREFIX"
+log "installed in $PREFIX"
+echo "$PREFIX"

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# The Windows program from its portable zip, under Wine on a private X server: unpacked
+# into a folder whose name holds a space and a non-ASCII letter, started from a fresh
+# Wine prefix with one Wine server for the whole run, and driven with real keys and clicks.
+#   program.sh ZIP X11_PROBE BUTTON_CELLS KEY_CASES [SCREENSHOT_DIR]
+# With SCREENSHOT_DIR, also saves windows.png, windows-popup.png and windows-144dpi.png.
+# Wine runs as an unprivileged user when the test runs as root, as a user's desktop does
+# (root could write into a read-only folder).
+set -uo pipefail
+
+zip=$(readlink -f "$1")
+probe=$(readlink -f "$2")
+button_cells=$(readlink -f "$3")
+key_cases=$(readlink -f "$4")
+shots=${5:+$(readlink -f "$5")}
+source "$(dirname "$(readlink -f "$0")")/../x11/private_x.sh"
+require_tools xdotool xwininfo xmodmap unzip wine64 setpriv
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+start_x
+
+chmod 755 "$work"
+folder="$work/Calc Prüfung"
+mkdir "$folder"
+unzip -q "$zip" -d "$folder"
+app=$(find "$folder" -name '*.exe' -print -quit)
+app_dir=$(dirname "$app")
+check "the zip holds one folder with the program" "$(dirname "$app_dir")" "$folder"
+
+export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_user=()
+if (($(id -u) == 0)); then
+    wine_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/wine-home")
+    mkdir "$work/wine-home" "$WINEPREFIX"
+    chown -R 65534:65534 "$work/wine-home" "$WINEPREFIX" "$folder"
+fi
+as_wine_user() { "${wine_user[@]}" "$@"; }
+stop_wine() { as_wine_user "$wineserver" -k 2>/dev/null; }
+cleanup_hooks+=(stop_wine)
+
+# Wine reads the keymap once at start: the keysyms that the key table needs get keys first.
+key_names=()
+add_key_names() { local key; for key in $1; do key_names+=("${key#ctrl+}"); done; }
+each_key_case "$key_cases" add_key_names
+map_keysyms "${key_names[@]}" U0663
+
+as_wine_user "$wineserver" -p
+as_wine_user wine64 wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+
+# Starts the program; sets app_pid and window, and start_ms (the time to the window).
+start_app() {
+    local started=$(date +%s%N)
+    (cd "$work" && exec "${wine_user[@]}" wine64 "$app" >"$work/app.out" 2>"$work/app.err") &
+    app_pid=$!
+    started_pids+=("$app_pid")
+    window=$(wait_window)
+    start_ms=$((($(date +%s%N) - started) / 1000000))
+    [[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/app.err"; exit 1; }
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+}
+close_app() {
+    "$probe" close "$window"
+    wait_exit "$app_pid"
+}
+
+# A folder that cannot be written ends start-up with a message box and status 1.
+chmod a-w "$app_dir"
+(cd "$work" && exec "${wine_user[@]}" wine64 "$app" >/dev/null 2>"$work/readonly.err") &
+app_pid=$!
+started_pids+=("$app_pid")
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1)
+check "a message box shows the start-up failure" "$([[ -n $box ]] && echo shown)" shown
+[[ -n $shots && -n $box ]] && "$probe" grab "$shots/windows-message-box.png" "$box"
+[[ -n $box ]] && xdotool key --window "$box" Return
+wait_exit "$app_pid"
+check "status after a start-up failure" "$exit_status" 1
+check "the message names the settings file" \
+    "$(grep -c 'setup.ini' "$work/readonly.err")" 1
+check "nothing was written" "$(find "$app_dir" -maxdepth 1 -name 'setup.ini*' | wc -l)" 0
+chmod u+w "$app_dir"
+
+# The first start writes setup.ini beside the program, with Windows line ends.
+start_app
+echo "window after $start_ms ms under Wine"
+check "setup.ini beside the program" "$(od -An -c "$app_dir/setup.ini" | tr -s ' \n' ' ')" \
+    " [ S e t t i n g s ] \r \n w i d t h = 4 0 0 \r \n \r \n "
+check "window size" "$(window_size "$window")" "400x680"
+check "window title" "$(xdotool getwindowname "$window")" "Calculator"
+
+key_case() {  # keys, expected display
+    xdotool key --delay 20 Escape $1
+    display_shows "keys $1" "$2"
+}
+each_key_case "$key_cases" key_case
+key_case "2 plus 3 asterisk 4 Return" 14
+key_case "U0663 plus 1 Return" 4
+
+read_grid "$button_cells" "$window"
+click AC
+click 9
+click +
+click 1
+click =
+display_shows "clicked AC 9 + 1 =" "10"
+
+xdotool key Escape 9 9 9
+click x!
+xdotool key Return
+digits=0
+for _ in $(seq 40); do
+    xdotool key ctrl+a ctrl+c
+    digits=$("$probe" clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
+    ((digits == 1)) && break
+    sleep 0.05
+done
+check "999! is copied whole" "$digits" 1
+
+for row in "Syntax Error|minus Return" "Cannot divide by zero|1 slash 0 Return" \
+           "Result is too high|2 asciicircum 2 0 0 0 Return"; do
+    key_case "${row#*|}" "${row%%|*}"
+done
+xdotool key Escape 1 2 3 4 5 6 7 8 9
+display_shows "digits" "123456789"
+xdotool key End
+[[ -n $shots ]] && "$probe" grab "$shots/windows.png" "$window"
+
+# Hover help for AC: one pop-up 30 pixels above the button's corner, steady, taking no
+# focus, gone when the pointer leaves.
+geometry=$(xwininfo -id "$window")
+win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+read -r ac_x ac_y <<<"$(cell_corner AC)"
+xdotool mousemove --window "$window" $((ac_x + cell_w / 2)) $((ac_y + cell_h / 2))
+first=
+for _ in $(seq 40); do
+    first=$(popups)
+    [[ -n $first ]] && break
+    sleep 0.05
+done
+check "one pop-up at the button's corner minus 30" "$(cut -d' ' -f2 <<<"$first")" \
+    "+$((win_x + ac_x))+$((win_y + ac_y - 30))"
+rebuilt=0
+for _ in $(seq 10); do
+    sleep 0.1
+    [[ -n $first && $(popups) == "$first" ]] || rebuilt=$((rebuilt + 1))
+done
+check "the same pop-up stays while the pointer rests" "$rebuilt" 0
+[[ -n $shots ]] && "$probe" grab "$shots/windows-popup.png"
+xdotool key Escape 1 2
+display_shows "keys still reach the window under a pop-up" "12"
+xdotool mousemove --window "$window" 4 4
+gone=$first
+for _ in $(seq 40); do
+    gone=$(popups)
+    [[ -z $gone ]] && break
+    sleep 0.05
+done
+check "pop-up gone after the pointer leaves" "$gone" ""
+
+close_app
+check "exit status after closing the window" "$exit_status" 0
+
+# The width from the settings file sizes the window.
+printf '[Settings]\r\nwidth = 300\r\n' >"$app_dir/setup.ini"
+start_app
+check "width 300 gives a 300 x 510 window" "$(wait_size "$window" 300x510)" "300x510"
+close_app
+
+# At 144 DPI (Wine's LogPixels) everything scales by 1.5: 400 x 680 becomes 600 x 1020.
+printf '[Settings]\r\nwidth = 400\r\n' >"$app_dir/setup.ini"
+as_wine_user wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+    >/dev/null 2>&1
+start_app
+check "144 DPI window size" "$(wait_size "$window" 600x1020)" "600x1020"
+xdotool key Escape 9 9 9
+click x!
+xdotool key Return
+sleep 0.5
+xdotool key End
+[[ -n $shots ]] && "$probe" grab "$shots/windows-144dpi.png" "$window"
+close_app
+
+finish
