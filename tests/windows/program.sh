@@ -5,20 +5,21 @@
 # The Windows program from its portable zip, under Wine on a private X server: unpacked
 # into a folder whose name holds a space and a non-ASCII letter, started from a fresh
 # Wine prefix with one Wine server for the whole run, and driven with real keys and clicks.
-#   program.sh ZIP X11_PROBE BUTTON_CELLS KEY_CASES [SCREENSHOT_DIR]
+#   program.sh WINE64 WINESERVER ZIP X11_PROBE BUTTON_CELLS KEY_CASES [SCREENSHOT_DIR]
 # With SCREENSHOT_DIR, also saves windows.png, windows-popup.png and windows-144dpi.png.
 # Wine runs as an unprivileged user when the test runs as root, as a user's desktop does
 # (root could write into a read-only folder).
 set -uo pipefail
 
-zip=$(readlink -f "$1")
-probe=$(readlink -f "$2")
-button_cells=$(readlink -f "$3")
-key_cases=$(readlink -f "$4")
-shots=${5:+$(readlink -f "$5")}
+wine=$1
+wineserver=$2
+zip=$(readlink -f "$3")
+probe=$(readlink -f "$4")
+button_cells=$(readlink -f "$5")
+key_cases=$(readlink -f "$6")
+shots=${7:+$(readlink -f "$7")}
 source "$(dirname "$(readlink -f "$0")")/../x11/private_x.sh"
-require_tools xdotool xwininfo xmodmap unzip wine64 setpriv
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+require_tools xdotool xwininfo xmodmap unzip setpriv "$wine" "$wineserver"
 start_x
 
 chmod 755 "$work"
@@ -47,12 +48,12 @@ each_key_case "$key_cases" add_key_names
 map_keysyms "${key_names[@]}" U0663
 
 as_wine_user "$wineserver" -p
-as_wine_user wine64 wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+as_wine_user "$wine" wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
 
 # Starts the program; sets app_pid and window, and start_ms (the time to the window).
 start_app() {
     local started=$(date +%s%N)
-    (cd "$work" && exec "${wine_user[@]}" wine64 "$app" >"$work/app.out" 2>"$work/app.err") &
+    (cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >"$work/app.out" 2>"$work/app.err") &
     app_pid=$!
     started_pids+=("$app_pid")
     window=$(wait_window)
@@ -67,7 +68,7 @@ close_app() {
 
 # A folder that cannot be written ends start-up with a message box and status 1.
 chmod a-w "$app_dir"
-(cd "$work" && exec "${wine_user[@]}" wine64 "$app" >/dev/null 2>"$work/readonly.err") &
+(cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/readonly.err") &
 app_pid=$!
 started_pids+=("$app_pid")
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1)
@@ -170,7 +171,7 @@ close_app
 
 # At 144 DPI (Wine's LogPixels) everything scales by 1.5: 400 x 680 becomes 600 x 1020.
 printf '[Settings]\r\nwidth = 400\r\n' >"$app_dir/setup.ini"
-as_wine_user wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+as_wine_user "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
     >/dev/null 2>&1
 start_app
 check "144 DPI window size" "$(wait_size "$window" 600x1020)" "600x1020"
