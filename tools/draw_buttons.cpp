@@ -60,7 +60,7 @@ struct KeyColours {
 };
 
 // Every glyph has at least 3:1 contrast (WCAG 2.1 relative luminance) against
-// its face, as graphics need (issue 8). The operators' orange is deep enough
+// its face, as graphics need. The operators' orange is deep enough
 // for white glyphs, which keeps them in one family with the equals and clear
 // keys; tests/ui/artwork_test.cpp measures the ratios from the PNGs.
 constexpr std::array<KeyColours, 5> KEY_COLOURS{{

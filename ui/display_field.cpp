@@ -58,10 +58,10 @@ DisplayField::DisplayField(const QFont& font, QWidget* parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextMargins(TEXT_MARGIN, 0, TEXT_MARGIN, 0);
     // The default of 32,767 characters would cut the entry off, while the engine takes
-    // every later digit (#8).
+    // every later digit.
     setMaxLength(std::numeric_limits<int>::max());
     // A context menu grabs the keyboard: keys typed while it is open never reach the
-    // engine (#8). Selection and Ctrl+C still copy.
+    // engine. Selection and Ctrl+C still copy.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAccessibleName(QStringLiteral("Display"));
     drag_timer.setInterval(DRAG_TICK_MS);
@@ -211,7 +211,7 @@ void DisplayField::scroll_by(int characters) {
 void DisplayField::mouseMoveEvent(QMouseEvent* event) {
     QLineEdit::mouseMoveEvent(event);
     // QLineEdit moves the selection's end only when the pointer moves, and only as far as
-    // the pointer is beyond the edge: a long text scrolled a character per motion (#8).
+    // the pointer is beyond the edge, so a long text would scroll a character per motion.
     const QRect area = text_rect();
     const int x = qRound(event->position().x());
     drag_step = 0;

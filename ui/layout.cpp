@@ -99,8 +99,8 @@ class KeyForwarder : public QObject {
 };
 
 // Puts the window back to its fixed size after a resize from outside. Size hints do not
-// bind an X server without a window manager: `xdotool windowsize` there resized the
-// window and squeezed the grid (#8). The resize back is queued, so it runs after the
+// bind an X server without a window manager: `xdotool windowsize` there resizes the
+// window and squeezes the grid. The resize back is queued, so it runs after the
 // toolkit has finished with the event that reported the outside one.
 class SizeKeeper : public QObject {
   public:

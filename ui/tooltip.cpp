@@ -20,7 +20,7 @@ namespace {
 // Forwards the widget's enter and leave events to its tooltip, and closes the pop-up when
 // the widget hides or its window moves, hides or loses the pointer: the widget then gets
 // no leave event until the pointer moves, and a pop-up left standing would cover another
-// widget (#8). A child of the widget, so it cannot outlive it; the tooltip deletes it
+// widget. A child of the widget, so it cannot outlive it; the tooltip deletes it
 // first when it goes before the widget.
 class HoverFilter : public QObject {
   public:
@@ -62,7 +62,7 @@ Qt::WindowFlags popup_flags(bool wayland) {
     // would grab the keyboard).
     if (wayland) return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
     // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
-    // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
+    // X11 (Qt 6.4); the pointer then "leaves" the button for the pop-up and the pop-up
     // flickers in an endless leave/enter loop. A frameless, override-redirect plain window
     // that is transparent for input keeps the pointer on the button.
     return Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
