@@ -222,7 +222,7 @@ void App::create_buttons() {
         connect(button, &QPushButton::clicked, this,
                 [this, button] { btnPress.on_button(button->identifier()); });
         grid->addWidget(button, config.row, config.col);
-        tooltips.push_back(std::make_unique<Tooltip>(*button, help));
+        tooltips.push_back(std::make_unique<Tooltip>(*button, help, tooltip_group));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/observable_text.h"
 #include "settings/settings.h"
 #include "ui/buttons_config.h"
+#include "ui/tooltip.h"
 
 class QFrame;
 class QImage;
@@ -19,7 +20,6 @@ class QImage;
 namespace calc {
 
 class DisplayField;
-class Tooltip;
 
 /// The calculator's main window: a read-only display line above a grid of 22 image
 /// buttons, in a fixed-size dark window whose width comes from the settings file.
@@ -100,6 +100,8 @@ class App : public QMainWindow {
     QFrame* display_frame = nullptr;
     DisplayField* display = nullptr;
     QFrame* button_frame = nullptr;
+    // Declared before the tooltips, which tell it when their pop-ups close.
+    TooltipGroup tooltip_group;
     std::vector<std::unique_ptr<Tooltip>> tooltips;
     // Declared after the engine, so it stops forwarding keys before the engine goes.
     std::unique_ptr<QObject> key_forwarder;

@@ -88,6 +88,7 @@ class WindowTest : public QObject {
     void tooltip_follows_enter_and_leave();
     void tooltip_shows_its_text_on_one_line();
     void one_popup_across_tooltips();
+    void one_popup_per_group();
     void palette_image_scales_without_dithering();
     void bad_image_stops_startup_data();
     void bad_image_stops_startup();
@@ -438,7 +439,8 @@ void WindowTest::tooltip_follows_enter_and_leave() {
     host.setGeometry(100, 200, 300, 200);
     QWidget target(&host);
     target.setGeometry(40, 60, 50, 50);
-    calc::Tooltip tooltip(target, QStringLiteral("Help"));
+    calc::TooltipGroup group;
+    calc::Tooltip tooltip(target, QStringLiteral("Help"), group);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
@@ -505,8 +507,9 @@ void WindowTest::one_popup_across_tooltips() {
     first.setGeometry(10, 60, 50, 50);
     QWidget second(&host);
     second.setGeometry(70, 60, 50, 50);
-    calc::Tooltip first_tooltip(first, QStringLiteral("First"));
-    calc::Tooltip second_tooltip(second, QStringLiteral("Second"));
+    calc::TooltipGroup group;
+    calc::Tooltip first_tooltip(first, QStringLiteral("First"), group);
+    calc::Tooltip second_tooltip(second, QStringLiteral("Second"), group);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
@@ -523,6 +526,44 @@ void WindowTest::one_popup_across_tooltips() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&first, &leave);
     QCOMPARE(popups_of(second).size(), 1);
+}
+
+// The rule belongs to a group, not to the program: two windows each keep their own pop-up.
+void WindowTest::one_popup_per_group() {
+    QWidget left_host;
+    left_host.setGeometry(100, 200, 200, 200);
+    QWidget right_host;
+    right_host.setGeometry(400, 200, 200, 200);
+    QWidget left(&left_host);
+    left.setGeometry(10, 60, 50, 50);
+    QWidget right(&right_host);
+    right.setGeometry(10, 60, 50, 50);
+    calc::TooltipGroup left_group;
+    calc::TooltipGroup right_group;
+    calc::Tooltip left_tooltip(left, QStringLiteral("Left"), left_group);
+    calc::Tooltip right_tooltip(right, QStringLiteral("Right"), right_group);
+    left_host.show();
+    right_host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&left_host));
+    QVERIFY(QTest::qWaitForWindowExposed(&right_host));
+
+    for (QWidget* widget : {&left, &right}) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+        QApplication::sendEvent(widget, &enter);
+    }
+    QVERIFY(left_tooltip.popup());
+    QVERIFY(right_tooltip.popup());
+
+    // A tooltip that goes while its pop-up shows leaves its group free for the next.
+    {
+        calc::Tooltip brief(left_host, QStringLiteral("Brief"), left_group);
+        brief.show_tooltip();
+        QVERIFY(!left_tooltip.popup());
+        QVERIFY(brief.popup());
+    }
+    left_tooltip.show_tooltip();
+    QVERIFY(left_tooltip.popup());
+    QVERIFY(right_tooltip.popup());
 }
 
 namespace {
