@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 #
 # Shared by the end-to-end scripts of every window system (sourced, not run): a scratch
-# folder, pass/fail counting, clean-up of what the script started, and the button grid.
+# folder, pass/fail counting, clean-up of what the script started, and the button cells.
 # A missing tool fails the test: the tools are part of the test command's packages.
 
 work=$(mktemp -d)
@@ -66,33 +66,31 @@ display_shows() {  # name, expected text
     check "$1" "$text" "$2"
 }
 
-# Reads the grid for cell_corner: its size and each button's cell from the button table
-# (button-cells prints "rows cols", then "identifier row col" per button), its area from
-# the window's size: 10 pixels between the frames and the window's edges and 20 between
-# the two frames; the display frame holds a field 1.8 times the display font size (9% of
-# the width, rounded down) high, with 5 pixels above and below it.
-grid_of_window() {  # button-cells program, window width, window height
-    local cells field_h id row col
-    cells=$("$1") || { echo "FAIL: $1"; exit 1; }
-    read -r grid_rows grid_cols <<<"$(head -n1 <<<"$cells")"
+# Reads where each button lies in a window of the given width: button-cells prints
+# "identifier x y width height" per button, in the window's coordinates.
+read_cells() {  # button-cells program, window width
+    local cells id x y w h
+    cells=$("$1" "$2") || { echo "FAIL: $1 $2"; exit 1; }
     declare -gA cell_of=()
-    while read -r id row col; do
-        cell_of[$id]="$row $col"
-    done < <(tail -n +2 <<<"$cells")
-    field_h=$((($2 * 9 / 100 * 18 + 5) / 10))
-    grid_x=10
-    grid_y=$((10 + 5 + field_h + 5 + 20))
-    grid_w=$(($2 - 20))
-    grid_h=$(($3 - grid_y - 10))
-    cell_w=$((grid_w / grid_cols))
-    cell_h=$((grid_h / grid_rows))
+    while read -r id x y w h; do
+        cell_of[$id]="$x $y $w $h"
+    done <<<"$cells"
 }
 
 cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window
     local cell=${cell_of[$1]:-}
     [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
-    local row=${cell% *} col=${cell#* }
-    echo "$((grid_x + col * grid_w / grid_cols)) $((grid_y + row * grid_h / grid_rows))"
+    local x y w h
+    read -r x y w h <<<"$cell"
+    echo "$x $y"
+}
+
+cell_middle() {  # identifier; prints the x and y of its cell's middle in the window
+    local cell=${cell_of[$1]:-}
+    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
+    local x y w h
+    read -r x y w h <<<"$cell"
+    echo "$((x + w / 2)) $((y + h / 2))"
 }
 
 # Calls a function with each case of a key table (tests/key_cases.txt): the key names as

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "ui/buttons_config.h"
 #include "ui/tooltip.h"
+#include "ui/window_metrics.h"
 
 class QFrame;
 class QImage;
@@ -37,8 +38,8 @@ class App : public QMainWindow {
     static constexpr int MIN_W = settings::MIN_W;
     /// Largest window width in pixels.
     static constexpr int MAX_W = settings::MAX_W;
-    /// Window height divided by window width.
-    static constexpr double ASPECT_RATIO = 1.7;
+    /// Window height divided by window width (window_metrics.h).
+    static constexpr double ASPECT_RATIO = metrics::ASPECT_RATIO;
 
     /// The buttons in creation order (see buttons_config.h).
     static constexpr const auto& BUTTONS_CONFIG = calc::BUTTONS_CONFIG;

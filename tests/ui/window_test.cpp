@@ -31,6 +31,7 @@
 #include "ui/key_adapter.h"
 #include "ui/layout.h"
 #include "ui/tooltip.h"
+#include "ui/window_metrics.h"
 
 using calc::App;
 using calc::DisplayField;
@@ -75,6 +76,8 @@ class WindowTest : public QObject {
     void display_text_can_be_selected_and_copied();
     void sizes_follow_the_width_setting_data();
     void sizes_follow_the_width_setting();
+    void widgets_stand_where_the_metrics_say_data();
+    void widgets_stand_where_the_metrics_say();
     void messages_show_whole_data();
     void messages_show_whole();
     void superscripts_come_from_one_face();
@@ -410,6 +413,39 @@ void WindowTest::sizes_follow_the_width_setting() {
         QCOMPARE(button->text(), QString());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QVERIFY(!button->accessibleName().isEmpty());
+    }
+}
+
+void WindowTest::widgets_stand_where_the_metrics_say_data() {
+    QTest::addColumn<int>("width");
+
+    // Odd widths leave shares with a half pixel, which the grid and the metrics must
+    // round alike.
+    for (const int width : {App::MIN_W, 333, 400, 555, 777, App::MAX_W}) {
+        QTest::addRow("%d", width) << width;
+    }
+}
+
+void WindowTest::widgets_stand_where_the_metrics_say() {
+    QFETCH(int, width);
+
+    const auto app = shown_app(width);
+    QVERIFY(app);
+    const auto in_window = [&app](const QWidget& widget) {
+        return QRect(widget.mapTo(app.get(), QPoint(0, 0)), widget.size());
+    };
+    const auto rect = [](calc::metrics::Rect r) { return QRect(r.x, r.y, r.width, r.height); };
+    QCOMPARE(app->height(), calc::metrics::window_height(width));
+    QCOMPARE(in_window(*display_of(*app)), rect(calc::metrics::display_field(width)));
+    const auto* frame = app->findChild<QWidget*>(QStringLiteral("button_frame"));
+    QVERIFY(frame);
+    QCOMPARE(in_window(*frame), rect(calc::metrics::button_frame(width)));
+    for (const calc::ButtonConfig& config : App::BUTTONS_CONFIG) {
+        const QString name = QStringLiteral("button_") + QString::fromUtf8(config.text.data(),
+                                             static_cast<qsizetype>(config.text.size()));
+        const auto* button = app->findChild<QPushButton*>(name);
+        QVERIFY2(button, qPrintable(name));
+        QCOMPARE(in_window(*button), rect(calc::metrics::button_cell(width, config.row, config.col)));
     }
 }
 

@@ -73,7 +73,8 @@ geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 read -r del_x del_y <<<"$(cell_corner DEL)"
-xdotool mousemove --window "$window" $((del_x + cell_w / 2)) $((del_y + cell_h / 2))
+read -r ac_x _ <<<"$(cell_corner AC)"
+xdotool mousemove --window "$window" $(cell_middle DEL)
 shown=
 for _ in $(seq 40); do
     shown=$(popups | cut -d' ' -f2)
@@ -81,7 +82,7 @@ for _ in $(seq 40); do
     sleep 0.05
 done
 check "DEL's pop-up shows" "$shown" "+$((win_x + del_x))+$((win_y + del_y - 30))"
-xdotool windowmove "$window" $((win_x + cell_w)) "$win_y"
+xdotool windowmove "$window" $((win_x + del_x - ac_x)) "$win_y"
 stale=$shown
 for _ in $(seq 40); do
     grep -qxF -- "$shown" <<<"$(popups | cut -d' ' -f2)" || { stale=; break; }

@@ -91,17 +91,15 @@ map_keysyms() {  # keysym name...
     done
 }
 
-# Reads the grid for cell_corner and click from the button table and the window's size.
+# Reads the button cells for cell_corner and click at the window's width.
 read_grid() {  # button-cells program, window
-    grid_of_window "$1" "$(xwininfo -id "$2" | awk '/^ *Width:/ {print $2}')" \
-        "$(xwininfo -id "$2" | awk '/^ *Height:/ {print $2}')"
+    read_cells "$1" "$(xwininfo -id "$2" | awk '/^ *Width:/ {print $2}')"
 }
 
 click() {  # identifier; clicks the middle of its cell in $window
-    local corner
-    corner=$(cell_corner "$1") || { failures=$((failures + 1)); return; }
-    xdotool mousemove --window "$window" \
-        $((${corner% *} + cell_w / 2)) $((${corner#* } + cell_h / 2)) click 1
+    local middle
+    middle=$(cell_middle "$1") || { failures=$((failures + 1)); return; }
+    xdotool mousemove --window "$window" ${middle% *} ${middle#* } click 1
 }
 
 # Prints "id +x+y" for each mapped override-redirect top-level window other than $window:
