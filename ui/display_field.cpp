@@ -89,7 +89,22 @@ void DisplayField::set_fitted_texts(QStringList texts) {
 
 void DisplayField::show_text(const QString& text) {
     fit_font(text);
-    setText(text);
+    // Assistive technology hears each change as the text inserted and the text removed:
+    // a key that adds to the end or takes from it is told as just that part, while any
+    // other text (a result, a message, a redrawn entry) replaces the line and is told
+    // whole, once.
+    const QString shown = QLineEdit::text();
+    if (text.size() > shown.size() && text.startsWith(shown)) {
+        deselect();
+        end(false);
+        insert(text.mid(shown.size()));
+    } else if (text.size() < shown.size() && shown.startsWith(text)) {
+        setSelection(static_cast<int>(text.size()), static_cast<int>(shown.size() - text.size()));
+        del();
+        end(false);
+    } else {
+        setText(text);
+    }
 }
 
 void DisplayField::fit_font(const QString& text) {
