@@ -11,11 +11,11 @@ set -uo pipefail
 package=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 source_dir=$(readlink -f "$(dirname "$0")/../..")
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
+require_tools xdotool xwininfo xprop
+start_x
 
-for tool in dpkg-deb lintian desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+require_tools dpkg-deb lintian desktop-file-validate appstreamcli
 [[ -f $package ]] || { echo "FAIL: no package at $1"; exit 1; }
 
 # Exactly these files, nothing for tests or development.

@@ -10,7 +10,7 @@ set -uo pipefail
 
 package=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
-source "$(dirname "$(readlink -f "$0")")/../private_session.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/session.sh"
 require_tools git tar sha256sum dpkg-deb
 [[ -f $package ]] || { echo "FAIL: no package at $1"; exit 1; }
 

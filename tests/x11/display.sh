@@ -12,18 +12,12 @@ calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
 shots=${4:+$(readlink -f "$4")}
-source "$(dirname "$(readlink -f "$0")")/private_x.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo
 start_x
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-make_home "$work/home" 400
-(cd "$work" && exec env HOME="$work/home" "$calculator" 2>"$work/app.err") &
-app_pid=$!
-started_pids+=("$app_pid")
-window=$(wait_window)
-[[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/app.err"; exit 1; }
+start_window "$work" "$calculator"
+[[ -n $window ]] || { echo "FAIL: no window appeared"; exit 1; }
 timeout 10 xdotool windowfocus --sync "$window"
 
 read_grid "$button_cells" "$window"
@@ -91,7 +85,6 @@ done
 check "no pop-up stays where DEL was after the window moved" "$stale" ""
 check "at most one pop-up" "$(($(popups | grep -c .) <= 1))" 1
 
-"$probe" close "$window"
-wait_exit "$app_pid"
+close_window
 check "exit status after closing the window" "$exit_status" 0
 finish

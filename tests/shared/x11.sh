@@ -1,57 +1,54 @@
 # SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 # SPDX-License-Identifier: MIT
 #
-# Shared by the X11 test scripts (sourced, not run): a private Xvfb with no window
-# manager, and reading the display, the grid and the pop-ups there.
+# Shared by the X11 and package test scripts (sourced, not run): a private Xvfb with no
+# window manager, starting and closing the calculator there, and reading the display, the
+# grid and the pop-ups. The window-system-free part is session.sh.
 
-source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../private_session.sh"
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/session.sh"
 
 xvfb_pid=
 stop_x() { [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; }
 cleanup_hooks+=(stop_x)
 
-# Starts Xvfb on a free display and exports DISPLAY; only what the tools need is kept.
-# The display number is drawn at random from a high range: other test runs that share
-# /tmp take the low numbers, and a server in another PID namespace can mistake a live
-# lock for a stale one and take its display over.
+# Starts Xvfb on a display that it picks itself (-displayfd) and exports DISPLAY; the
+# number is in $work/display once the server takes connections.
 start_x() {
-    require_tools Xvfb xdpyinfo
-    local number
-    for _ in $(seq 20); do
-        number=$((100 + RANDOM % 800))
-        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-        # -noreset: by default the server resets when its last client leaves (here the
-        # readiness probe), and a client that connects meanwhile is refused.
-        Xvfb ":$number" -screen 0 1280x1800x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            xdpyinfo -display ":$number" >/dev/null 2>&1 && break
-            sleep 0.05
-        done
-        if kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$number" >/dev/null 2>&1; then
-            break
-        fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
+    require_tools Xvfb
+    # -noreset: by default the server resets when its last client leaves, and a client
+    # that connects meanwhile is refused.
+    Xvfb -displayfd 3 -screen 0 1280x1800x24 -nolisten tcp -noreset \
+        3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        [[ $(wc -l <"$work/display") -ge 1 ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
     done
-    [[ -n $xvfb_pid ]] || { echo "FAIL: no X server could be started"; cat "$work/xvfb.log"; exit 1; }
-    echo "$number" >"$work/display"
-    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
-          QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
+    local number
+    number=$(head -n1 "$work/display")
+    [[ -n $number ]] || { echo "FAIL: no X server could be started"; cat "$work/xvfb.log"; exit 1; }
     export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 }
 
-# A fresh home whose settings file holds the given width.
-make_home() {  # dir, width
-    mkdir -p "$1/.config/quorvane"
-    printf '[Settings]\nwidth = %s\n' "$2" >"$1/.config/quorvane/setup.ini"
+# Starts the program in the background from a working folder, with a fresh home unless
+# the variables give one, and waits for its window; sets $app_pid and $window (empty, with
+# the program's error output shown, when no window appeared).
+start_window() {  # working folder, program[, VARIABLE=value...]
+    local home
+    home=$(mktemp -d "$work/home.XXXX")
+    (cd "$1" && exec env HOME="$home" "${@:3}" "$2" 2>"$work/app.err") &
+    app_pid=$!
+    started_pids+=("$app_pid")
+    window=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "$app_pid" \
+             --name '^Calculator$' | head -n1)
+    [[ -n $window ]] || { echo "no window appeared; stderr:"; cat "$work/app.err"; }
 }
 
-# Prints the id of the visible window titled "Calculator" once it is mapped.
-wait_window() {
-    timeout 15 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1
+# Closes the window as a window manager would; sets $exit_status to the program's.
+close_window() {
+    [[ -n $window ]] && "$probe" close "$window"
+    wait_exit "$app_pid"
 }
 
 window_size() {  # window

@@ -1,11 +1,20 @@
 # SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 # SPDX-License-Identifier: MIT
 #
-# Shared by the end-to-end scripts of every window system (sourced, not run): a scratch
-# folder, pass/fail counting, clean-up of what the script started, and the button cells.
-# A missing tool fails the test: the tools are part of the test command's packages.
+# Shared by the test scripts of every window system (sourced, not run): a scratch folder,
+# a private runtime folder, an environment cleared of the session's display and Qt
+# settings, pass/fail counting, clean-up of what the script started, start-up failures
+# and the button cells. A missing tool fails the test: the tools are part of the test
+# command's packages.
 
 work=$(mktemp -d)
+# The runtime folder of the programs a script starts, private to the script.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# What would tie a started program to the caller's session or change its look; a window
+# system's script sets its own display afterwards.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+      QT_STYLE_OVERRIDE QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
 started_pids=()
 # Functions that stop what a window system's script started (its server), run last.
 cleanup_hooks=()
@@ -41,13 +50,31 @@ require_tools() {  # tool...
     done
 }
 
-# Waits until a program started by this script has ended and sets exit_status.
+# Start-up must fail with status 1 and a message that names the program and contains the
+# expected text, before any window; a crash, a hang or a window is a failure. The home
+# folder is a fresh one unless given.
+start_fails() {  # name, working folder, program, expected text in the message[, home]
+    local status=0 home=${5:-$(mktemp -d "$work/home.XXXX")} message
+    (cd "$2" && HOME=$home timeout 20 "$3" >/dev/null 2>"$work/stderr") || status=$?
+    message=$(head -c 400 "$work/stderr" | tr '\n' ' ')
+    if ((status == 1)) && [[ $message == "$(basename "$3"): "*"$4"* ]]; then
+        echo "ok: $1 (status 1: $message)"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1: status $status, stderr '$message'"
+        failures=$((failures + 1))
+    fi
+}
+
+# Waits until a program started by this script has ended and sets exit_status; one still
+# running after 5 seconds is ended (status 143).
 wait_exit() {  # pid
     exit_status=0
     for _ in $(seq 100); do
         kill -0 "$1" 2>/dev/null || break
         sleep 0.05
     done
+    kill "$1" 2>/dev/null
     wait "$1" || exit_status=$?
     started_pids=()
 }
