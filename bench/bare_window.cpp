@@ -43,16 +43,18 @@
 
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
+#include "settings/settings.h"
 #include "ui/buttons_config.h"
+#include "ui/window_metrics.h"
 
 namespace calc {
 namespace {
 
-constexpr int WINDOW_W = 400;
-constexpr int WINDOW_H = 680;
-constexpr int BUTTON_SIZE = 73;  // 400 / 5.5, rounded
-// The calculator's display font size at the default width (0.09 x 400, in points).
-constexpr int DISPLAY_FONT_PT = 36;
+// The calculator's sizes at its default width.
+constexpr int WINDOW_W = settings::DEFAULT_WIDTH;
+constexpr int WINDOW_H = metrics::window_height(WINDOW_W);
+constexpr int BUTTON_SIZE = static_cast<int>(metrics::button_size(WINDOW_W) + 0.5);
+constexpr int DISPLAY_FONT_PX = metrics::display_font_size(WINDOW_W);
 
 struct Options {
     QString images_dir;
@@ -121,25 +123,28 @@ bool build_window(QMainWindow& window, const Options& options, ButtonPress* engi
     window.setWindowTitle(QStringLiteral("Bare window"));
     window.setFixedSize(WINDOW_W, WINDOW_H);
 
+    using metrics::FRAME_MARGIN;
     auto* central = new QWidget(&window);
     auto* grid = new QGridLayout(central);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN);
+    grid->setSpacing(2 * FRAME_MARGIN);
     grid->setRowStretch(0, 0);
     grid->setRowStretch(1, 1);
     window.setCentralWidget(central);
 
     auto* display_frame = new QFrame(central);
     auto* display_layout = new QVBoxLayout(display_frame);
-    display_layout->setContentsMargins(10, 5, 10, 5);
+    display_layout->setContentsMargins(metrics::DISPLAY_PAD_X, metrics::DISPLAY_PAD_Y,
+                                       metrics::DISPLAY_PAD_X, metrics::DISPLAY_PAD_Y);
     auto* display = new QLineEdit(display_frame);
     display->setReadOnly(true);
     display->setAlignment(Qt::AlignRight);
     if (!options.font_family.isEmpty()) {
         QFont font(options.font_family);
-        font.setPointSize(DISPLAY_FONT_PT);
+        font.setPixelSize(DISPLAY_FONT_PX);
         display->setFont(font);
     }
-    display->setFixedHeight(DISPLAY_FONT_PT * 9 / 5);
+    display->setFixedHeight(metrics::field_height_pixels(WINDOW_W));
     display_layout->addWidget(display);
     grid->addWidget(display_frame, 0, 0);
     if (display_var != nullptr) {
@@ -149,7 +154,7 @@ bool build_window(QMainWindow& window, const Options& options, ButtonPress* engi
 
     auto* button_frame = new QFrame(central);
     auto* buttons = new QGridLayout(button_frame);
-    buttons->setContentsMargins(10, 10, 10, 10);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
     for (const ButtonConfig& config : BUTTONS_CONFIG) {
         auto* button = new QPushButton(button_frame);

@@ -60,12 +60,12 @@ struct Case {
     std::string_view key;
 };
 
-const std::array<Case, 4> CASES{{
+const auto CASES = std::to_array<Case>({
     {"digit 7 after 12", {"Escape", "1", "2"}, std::nullopt, "7"},
     {"operator + after 12", {"Escape", "1", "2"}, std::nullopt, "KP_Add"},
     {"Return after 12+34", {"Escape", "1", "2", "KP_Add", "3", "4"}, std::nullopt, "Return"},
-    {"Return after 999 x!", {"Escape", "9", "9", "9"}, identifier(Command::Factorial), "Return"},
-}};
+    {"Return after 999 x!", {"Escape", "9", "9", "9"}, identifier(Operator::Factorial), "Return"},
+});
 
 struct Options {
     int samples = 50;

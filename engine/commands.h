@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "engine/operators.h"
 
 namespace calc {
 
@@ -14,43 +16,56 @@ enum class Command : std::uint8_t {
     Clear,
     Delete,
     Equals,
-    Add,
-    Subtract,
-    Multiply,
-    Divide,
-    Power,
-    Root,
-    Factorial,
     Ln,
+    /// Enters the operator of the row (OPERATORS), by its arity.
+    EnterOperator,
 };
 
 /// A command and the button identifier that runs it.
 struct CommandName {
     Command command;
     std::string_view identifier;
+    /// The operator entered; only for Command::EnterOperator.
+    Operator op = Operator::Add;
 };
 
-/// The command identifiers, compared whole and exactly. Every other identifier (the digits
-/// and ".", or any other text) is typed into the number being entered.
-inline constexpr std::array<CommandName, 11> COMMANDS{{
+/// The commands that enter no operator.
+inline constexpr auto PLAIN_COMMANDS = std::to_array<CommandName>({
     {Command::Clear, "AC"},
     {Command::Delete, "DEL"},
     {Command::Equals, "="},
-    {Command::Add, "+"},
-    {Command::Subtract, "-"},
-    {Command::Multiply, "x"},
-    {Command::Divide, "÷"},
-    {Command::Power, "^"},
-    {Command::Root, "sqrt"},
-    {Command::Factorial, "x!"},
     {Command::Ln, "ln"},
-}};
+});
 
-/// The button identifier of a command.
-/// @param command any command
-/// @return its identifier, such as "AC" or "÷"
+/// The command identifiers, compared whole and exactly: the plain commands, then one row
+/// per operator with its button identifier from OPERATORS. Every other identifier (the
+/// digits and ".", or any other text) is typed into the number being entered.
+inline constexpr auto COMMANDS = [] {
+    std::array<CommandName, PLAIN_COMMANDS.size() + OPERATORS.size()> table{};
+    std::ranges::copy(PLAIN_COMMANDS, table.begin());
+    for (std::size_t i = 0; i < OPERATORS.size(); ++i) {
+        table[PLAIN_COMMANDS.size() + i] = {Command::EnterOperator, OPERATORS[i].button,
+                                            OPERATORS[i].op};
+    }
+    return table;
+}();
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < COMMANDS.size(); ++i) {
+            for (std::size_t j = i + 1; j < COMMANDS.size(); ++j) {
+                if (COMMANDS[i].identifier == COMMANDS[j].identifier) return false;
+            }
+        }
+        return true;
+    }(),
+    "each identifier names one command");
+
+/// The button identifier of a plain command.
+/// @param command any command but EnterOperator (an operator's is `identifier(Operator)`)
+/// @return its identifier, such as "AC" or "="
 constexpr std::string_view identifier(Command command) {
-    for (const CommandName& name : COMMANDS) {
+    for (const CommandName& name : PLAIN_COMMANDS) {
         if (name.command == command) return name.identifier;
     }
     return {};
@@ -58,12 +73,12 @@ constexpr std::string_view identifier(Command command) {
 
 /// The command that a button identifier names.
 /// @param text a button identifier
-/// @return the command, or nothing when the text is to be typed
-constexpr std::optional<Command> find_command(std::string_view text) {
+/// @return its row of COMMANDS, or nullptr when the text is to be typed
+constexpr const CommandName* find_command(std::string_view text) {
     for (const CommandName& name : COMMANDS) {
-        if (name.identifier == text) return name.command;
+        if (name.identifier == text) return &name;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 }  // namespace calc

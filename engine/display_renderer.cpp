@@ -27,8 +27,8 @@ struct SuperscriptByte {
 constexpr std::array<SuperscriptByte, 256> SUPERSCRIPT_BYTES = [] {
     std::array<SuperscriptByte, 256> table{};
     for (std::size_t b = 0; b < table.size(); ++b) table[b] = {{static_cast<char>(b), 0, 0}, 1};
-    constexpr std::array<std::string_view, 11> forms = {"⁰", "¹", "²", "³", "⁴", "⁵",
-                                                        "⁶", "⁷", "⁸", "⁹", "·"};
+    constexpr auto forms =
+        std::to_array<std::string_view>({"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "·"});
     for (std::size_t d = 0; d < forms.size(); ++d) {
         auto& entry = table[d < 10 ? '0' + d : '.'];
         entry.size = static_cast<std::uint8_t>(forms[d].size());

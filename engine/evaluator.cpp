@@ -3,50 +3,14 @@
 #include "engine/evaluator.h"
 
 #include <cassert>
-#include <cmath>
 
 #include "engine/number_text.h"
-#include "math/math_lib.h"
 
 namespace calc::evaluation {
-namespace {
-
-// The factorial operand: an exact integer as it is, a double truncated toward zero.
-Number truncate_toward_zero(const Number& value) {
-    if (value.is_exact()) return value;
-    const double d = value.as_stored_double();
-    if (std::isinf(d)) throw Overflow();
-    if (std::isnan(d)) throw InvalidOperand();
-    return Number::from_whole_double(std::trunc(d));
-}
-
-// One high-priority operation; a unary operator ignores `right`.
-Number apply(Operator op, const Number& left, const Number& right) {
-    switch (op) {
-        case Operator::Power:
-            return MathLib::power(left, right);
-        case Operator::Root:
-            // The degree stands before the root sign, the radicand after it.
-            return MathLib::root(right, left);
-        case Operator::Multiply:
-            return MathLib::mul(left, right);
-        case Operator::Divide:
-            return MathLib::div(left, right);
-        case Operator::Factorial:
-            return MathLib::factorial(truncate_toward_zero(left));
-        case Operator::Add:
-        case Operator::Subtract:
-            break;
-    }
-    assert(false && "a low-priority operator reached the high-priority pass");
-    return left;
-}
-
-}  // namespace
 
 std::optional<Failure> negate_leading_minus(std::vector<std::string>& tokens) {
     assert(!tokens.empty());
-    if (tokens.front() != "-") return std::nullopt;
+    if (tokens.front() != info(Operator::Subtract).text) return std::nullopt;
     if (tokens.size() == 1) return Failure::SyntaxError;
     const std::optional<Failure> failure =
         failure_of([&] { tokens[1] = format_number(Number(-parse_number(tokens[1]))); });
@@ -93,12 +57,13 @@ std::optional<Failure> apply_high_priority(std::vector<Number>& numbers,
         }
         // Operands pair with operators by index, so a number without an operator after
         // it shifts the pairing and may leave an operator without its operand.
-        if (!has_left || (!row.unary && next_number >= numbers.size())) {
+        const bool unary = row.arity == Arity::Unary;
+        if (!has_left || (!unary && next_number >= numbers.size())) {
             return Failure::SyntaxError;
         }
-        const Number& right = row.unary ? left : numbers[next_number];
-        if (auto failure = failure_of([&] { left = apply(op, left, right); })) return failure;
-        if (!row.unary) ++next_number;
+        const Number& right = unary ? left : numbers[next_number];
+        if (auto failure = failure_of([&] { left = row.apply(left, right); })) return failure;
+        if (!unary) ++next_number;
     }
     if (has_left) numbers[kept_numbers++] = std::move(left);
     while (next_number < numbers.size())
@@ -114,9 +79,9 @@ Number apply_low_priority(std::span<const Number> numbers, std::span<const Opera
     if (numbers.empty()) return Number(0.0);
     Number result = numbers[0];
     for (std::size_t i = 0; i < operators.size() && i + 1 < numbers.size(); ++i) {
-        assert(info(operators[i]).priority == Priority::Low);
-        result = operators[i] == Operator::Add ? MathLib::add(result, numbers[i + 1])
-                                               : MathLib::sub(result, numbers[i + 1]);
+        const OperatorInfo& row = info(operators[i]);
+        assert(row.priority == Priority::Low && row.arity == Arity::Binary);
+        result = row.apply(result, numbers[i + 1]);
     }
     return result;
 }

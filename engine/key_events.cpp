@@ -19,19 +19,19 @@ namespace {
 constexpr std::string_view POINT = ".";
 
 // Key symbols, then typed characters, and the button identifier each stands for.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> KEY_MAP_ENTRIES = {{
+constexpr auto KEY_MAP_ENTRIES = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"Return", identifier(Command::Equals)},
     {"BackSpace", identifier(Command::Delete)},
     {"Escape", identifier(Command::Clear)},
-    {"*", identifier(Command::Multiply)},
-    {"/", identifier(Command::Divide)},
+    {"*", identifier(Operator::Multiply)},
+    {"/", identifier(Operator::Divide)},
     {",", POINT},
-    {"^", identifier(Command::Power)},
-}};
+    {"^", identifier(Operator::Power)},
+});
 
 // Typed characters that act as their own button besides the digit texts.
-constexpr std::array<std::string_view, 3> TYPED_BUTTONS = {identifier(Command::Add),
-                                                           identifier(Command::Subtract), POINT};
+constexpr auto TYPED_BUTTONS = std::to_array<std::string_view>(
+    {identifier(Operator::Add), identifier(Operator::Subtract), POINT});
 
 }  // namespace
 
@@ -90,7 +90,7 @@ bool ButtonPress::resolve_prefix() {
 
 void ButtonPress::store_operator(std::string_view op) {
     const std::optional<Operator> found = find_operator(op);
-    assert(found && !info(*found).unary);
+    assert(found && info(*found).arity == Arity::Binary);
     store(*found);
 }
 
@@ -108,13 +108,15 @@ void ButtonPress::store(Operator op) {
     update_display();
 }
 
-void ButtonPress::factorial() {
+void ButtonPress::factorial() { enter_postfix(Operator::Factorial); }
+
+void ButtonPress::enter_postfix(Operator op) {
     if (entry.current().empty()) {
         error();
         return;
     }
     if (!resolve_prefix()) return;
-    entry.commit_with(info(Operator::Factorial).text);
+    entry.commit_with(info(op).text);
     update_display();
 }
 
@@ -173,35 +175,24 @@ Number ButtonPress::evaluate_low_priority_operations(const std::vector<Number>& 
     return evaluation::apply_low_priority(numbers, operators);
 }
 
-void ButtonPress::run(Command command) {
-    switch (command) {
+void ButtonPress::run(const CommandName& command) {
+    switch (command.command) {
         case Command::Clear:
             return clear();
         case Command::Delete:
             return delete_();
         case Command::Equals:
             return equals();
-        case Command::Add:
-            return store(Operator::Add);
-        case Command::Subtract:
-            return store(Operator::Subtract);
-        case Command::Multiply:
-            return store(Operator::Multiply);
-        case Command::Divide:
-            return store(Operator::Divide);
-        case Command::Power:
-            return store(Operator::Power);
-        case Command::Root:
-            return store(Operator::Root);
-        case Command::Factorial:
-            return factorial();
         case Command::Ln:
             return ln();
+        case Command::EnterOperator:
+            if (info(command.op).arity == Arity::Unary) return enter_postfix(command.op);
+            return store(command.op);
     }
 }
 
 void ButtonPress::on_button(std::string_view text) {
-    if (const std::optional<Command> command = find_command(text)) {
+    if (const CommandName* command = find_command(text)) {
         run(*command);
     } else {
         append(text);

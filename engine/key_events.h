@@ -70,7 +70,7 @@ class ButtonPress {
     bool resolve_prefix();
     /// Commits the number being typed with a binary operator ("+", "-", "x", "÷", "^",
     /// "sqrt"); a "-" on an empty number starts a negative number.
-    /// @pre `op` is the text of one of the six binary operators.
+    /// @pre `op` is the token text of a binary operator of OPERATORS.
     void store_operator(std::string_view op);
     /// Commits the number being typed with the postfix factorial "!".
     void factorial();
@@ -94,9 +94,11 @@ class ButtonPress {
 
   private:
     /// Runs one command.
-    void run(Command command);
-    /// `store_operator` for one of the six binary operators.
+    void run(const CommandName& command);
+    /// `store_operator` for a binary operator.
     void store(Operator op);
+    /// `factorial` for a unary (postfix) operator: commits the number being typed with it.
+    void enter_postfix(Operator op);
     /// Shows the message of a failure and empties the entry.
     void fail(Failure failure) { error(message(failure)); }
     /// Splits the tokens into numbers and operators.

@@ -16,8 +16,8 @@ inline constexpr std::string_view DIVIDE_BY_ZERO_MESSAGE = "Cannot divide by zer
 inline constexpr std::string_view TOO_HIGH_MESSAGE = "Result is too high";
 
 /// Every message the display can show, for views that must fit them.
-inline constexpr std::array<std::string_view, 3> MESSAGES{SYNTAX_ERROR, DIVIDE_BY_ZERO_MESSAGE,
-                                                          TOO_HIGH_MESSAGE};
+inline constexpr auto MESSAGES =
+    std::to_array<std::string_view>({SYNTAX_ERROR, DIVIDE_BY_ZERO_MESSAGE, TOO_HIGH_MESSAGE});
 
 /// Why a command failed; each kind has one message.
 enum class Failure : std::uint8_t { SyntaxError, DivideByZero, TooHigh };

@@ -3,13 +3,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "math/math_lib.h"
+#include "math/number.h"
+
 namespace calc {
 
-/// The operators of an expression.
+/// The operators of an expression, each named once here and described by its row of
+/// OPERATORS, in the same order.
 enum class Operator : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Root, Factorial };
 
 /// Which evaluation pass applies an operator.
@@ -18,6 +23,14 @@ enum class Priority : std::uint8_t {
     Low,
     /// "^", "sqrt", "x", "÷" and "!": the first pass, left to right at one level.
     High,
+};
+
+/// How many operands an operator takes, and so how its button enters it.
+enum class Arity : std::uint8_t {
+    /// Postfix, after its one operand: its button commits the number with it ("x!").
+    Unary,
+    /// Between two operands: its button goes to `store_operator`.
+    Binary,
 };
 
 /// How the display draws an operator token.
@@ -31,35 +44,70 @@ enum class Form : std::uint8_t {
     Radical,
 };
 
-/// One operator: its token text, its pass, its operand count and its display form.
+/// The computation of an operator: a binary operator's result from its left and right
+/// operands; a unary operator's from its one operand, given as both.
+/// @throws DivideByZero, Overflow or InvalidOperand as the math library does
+using Operation = Number (*)(const Number& left, const Number& right);
+
+/// The operations that are not a math library operation as it stands.
+namespace operation {
+
+/// "sqrt": the degree stands before the root sign, the radicand after it.
+/// @return MathLib::root(radicand, degree)
+Number root_of(const Number& degree, const Number& radicand);
+
+/// "!": the factorial of the operand truncated toward zero (2.5 gives 2, -0.5 gives 0); an
+/// exact integer is taken as it is.
+/// @throws Overflow for an infinite operand, InvalidOperand for NaN, and as
+///         MathLib::factorial
+Number factorial_of(const Number& operand, const Number& same);
+
+}  // namespace operation
+
+/// Everything about one operator.
 struct OperatorInfo {
     Operator op;
+    /// The identifier of the button (and key) that enters it.
+    std::string_view button;
+    /// Its token text in the entry; compared whole and exactly.
     std::string_view text;
     Priority priority;
-    bool unary;
+    Arity arity;
     Form form;
+    Operation apply;
 };
 
-/// The operator table. Token texts are compared whole and exactly.
-inline constexpr std::array<OperatorInfo, 7> OPERATORS{{
-    {Operator::Add, "+", Priority::Low, false, Form::Inline},
-    {Operator::Subtract, "-", Priority::Low, false, Form::Inline},
-    {Operator::Multiply, "x", Priority::High, false, Form::Inline},
-    {Operator::Divide, "÷", Priority::High, false, Form::Inline},
-    {Operator::Power, "^", Priority::High, false, Form::Exponent},
-    {Operator::Root, "sqrt", Priority::High, false, Form::Radical},
-    {Operator::Factorial, "!", Priority::High, true, Form::Inline},
-}};
+/// The operator table, in the order of Operator.
+inline constexpr auto OPERATORS = std::to_array<OperatorInfo>({
+    {Operator::Add, "+", "+", Priority::Low, Arity::Binary, Form::Inline, &MathLib::add},
+    {Operator::Subtract, "-", "-", Priority::Low, Arity::Binary, Form::Inline, &MathLib::sub},
+    {Operator::Multiply, "x", "x", Priority::High, Arity::Binary, Form::Inline, &MathLib::mul},
+    {Operator::Divide, "÷", "÷", Priority::High, Arity::Binary, Form::Inline, &MathLib::div},
+    {Operator::Power, "^", "^", Priority::High, Arity::Binary, Form::Exponent, &MathLib::power},
+    {Operator::Root, "sqrt", "sqrt", Priority::High, Arity::Binary, Form::Radical,
+     &operation::root_of},
+    {Operator::Factorial, "x!", "!", Priority::High, Arity::Unary, Form::Inline,
+     &operation::factorial_of},
+});
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < OPERATORS.size(); ++i) {
+            if (OPERATORS[i].op != static_cast<Operator>(i)) return false;
+        }
+        return true;
+    }(),
+    "OPERATORS lists the operators in the order of Operator");
 
 /// The row of an operator.
 /// @param op any operator
 /// @return its row of OPERATORS
-constexpr const OperatorInfo& info(Operator op) {
-    for (const OperatorInfo& row : OPERATORS) {
-        if (row.op == op) return row;
-    }
-    return OPERATORS.front();  // not reached: every operator has a row
-}
+constexpr const OperatorInfo& info(Operator op) { return OPERATORS[static_cast<std::size_t>(op)]; }
+
+/// The identifier of the button that enters an operator.
+/// @param op any operator
+/// @return its identifier, such as "x", "÷" or "x!"
+constexpr std::string_view identifier(Operator op) { return info(op).button; }
 
 /// The operator whose token text is `text`.
 /// @param text a token text

@@ -60,16 +60,16 @@ struct KeyColours {
 };
 
 // Every glyph has at least 3:1 contrast (WCAG 2.1 relative luminance) against
-// its face, as graphics need (issue 8). The operators' orange is deep enough
+// its face, as graphics need. The operators' orange is deep enough
 // for white glyphs, which keeps them in one family with the equals and clear
 // keys; tests/ui/artwork_test.cpp measures the ratios from the PNGs.
-constexpr std::array<KeyColours, 5> KEY_COLOURS{{
+constexpr auto KEY_COLOURS = std::to_array<KeyColours>({
     {Role::Digit, 0xff000000 | DIGIT_FACE, 0xfff4f4f4},
     {Role::Function, 0xff000000 | FUNCTION_FACE, 0xffffc166},
     {Role::Operator, 0xff000000 | OPERATOR_FACE, 0xffffffff},
     {Role::Equals, 0xff000000 | EQUALS_FACE, 0xffffffff},
     {Role::Clear, 0xff000000 | CLEAR_FACE, 0xffffffff},
-}};
+});
 
 // Antialiasing levels kept for the rim and for the glyph edge: two sets of
 // 128 fill the 256 entries of an 8-bit palette.
@@ -216,13 +216,13 @@ constexpr auto BUTTON_ART = std::to_array<ButtonArt>({
     {identifier(Command::Clear), Role::Clear, word_shape},
     {identifier(Command::Delete), Role::Clear, backspace_shape},
     {identifier(Command::Ln), Role::Function, word_shape},
-    {identifier(Command::Power), Role::Function, power_shape},
-    {identifier(Command::Root), Role::Function, root_shape},
-    {identifier(Command::Factorial), Role::Function, word_shape},
-    {identifier(Command::Divide), Role::Operator, divide_shape},
-    {identifier(Command::Multiply), Role::Operator, times_shape},
-    {identifier(Command::Subtract), Role::Operator, minus_shape},
-    {identifier(Command::Add), Role::Operator, plus_shape},
+    {identifier(Operator::Power), Role::Function, power_shape},
+    {identifier(Operator::Root), Role::Function, root_shape},
+    {identifier(Operator::Factorial), Role::Function, word_shape},
+    {identifier(Operator::Divide), Role::Operator, divide_shape},
+    {identifier(Operator::Multiply), Role::Operator, times_shape},
+    {identifier(Operator::Subtract), Role::Operator, minus_shape},
+    {identifier(Operator::Add), Role::Operator, plus_shape},
     {identifier(Command::Equals), Role::Equals, equals_shape},
     {"0", Role::Digit, digit_shape},
     {"1", Role::Digit, digit_shape},

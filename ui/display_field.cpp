@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,10 +24,16 @@ namespace {
 
 // QLineEdit lays its text out this many pixels inside its text margins on either side
 // (QLineEditPrivate::horizontalMargin), and reports its cursor rectangle starting this
-// many pixels left of the cursor's x (QWidgetLineControl::rectForPos). Neither is public;
-// the window tests catch a change.
+// many pixels left of the cursor's x (QWidgetLineControl::rectForPos). Neither is public,
+// and the fade, the arrows and the fitted messages rest on both, so they hold only for
+// the Qt whose sources they were read from: another Qt stops the build here until the
+// window tests (tests/ui/window_test.cpp) pass with it and its version is added.
 constexpr int LINE_INNER_MARGIN = 2;
 constexpr int CURSOR_RECT_LEAD = 5;
+static_assert(QT_VERSION_MAJOR == 6 && QT_VERSION_MINOR == 4,
+              "QLineEdit's inner margin and cursor rectangle were read from Qt 6.4: check "
+              "them against this Qt's qlineedit_p.cpp and qwidgetlinecontrol.cpp, run the "
+              "window tests, then add this version to the check");
 
 // Kept clear between the frame and the text; 1 pixel lets "Cannot divide by zero" fit
 // uncondensed from a width of about 390 pixels up.
@@ -58,10 +65,10 @@ DisplayField::DisplayField(const QFont& font, QWidget* parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextMargins(TEXT_MARGIN, 0, TEXT_MARGIN, 0);
     // The default of 32,767 characters would cut the entry off, while the engine takes
-    // every later digit (#8).
+    // every later digit.
     setMaxLength(std::numeric_limits<int>::max());
     // A context menu grabs the keyboard: keys typed while it is open never reach the
-    // engine (#8). Selection and Ctrl+C still copy.
+    // engine. Selection and Ctrl+C still copy.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAccessibleName(QStringLiteral("Display"));
     drag_timer.setInterval(DRAG_TICK_MS);
@@ -82,7 +89,22 @@ void DisplayField::set_fitted_texts(QStringList texts) {
 
 void DisplayField::show_text(const QString& text) {
     fit_font(text);
-    setText(text);
+    // Assistive technology hears each change as the text inserted and the text removed:
+    // a key that adds to the end or takes from it is told as just that part, while any
+    // other text (a result, a message, a redrawn entry) replaces the line and is told
+    // whole, once.
+    const QString shown = QLineEdit::text();
+    if (text.size() > shown.size() && text.startsWith(shown)) {
+        deselect();
+        end(false);
+        insert(text.mid(shown.size()));
+    } else if (text.size() < shown.size() && shown.startsWith(text)) {
+        setSelection(static_cast<int>(text.size()), static_cast<int>(shown.size() - text.size()));
+        del();
+        end(false);
+    } else {
+        setText(text);
+    }
 }
 
 void DisplayField::fit_font(const QString& text) {
@@ -211,7 +233,7 @@ void DisplayField::scroll_by(int characters) {
 void DisplayField::mouseMoveEvent(QMouseEvent* event) {
     QLineEdit::mouseMoveEvent(event);
     // QLineEdit moves the selection's end only when the pointer moves, and only as far as
-    // the pointer is beyond the edge: a long text scrolled a character per motion (#8).
+    // the pointer is beyond the edge, so a long text would scroll a character per motion.
     const QRect area = text_rect();
     const int x = qRound(event->position().x());
     drag_step = 0;

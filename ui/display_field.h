@@ -48,7 +48,10 @@ class DisplayField : public QLineEdit {
     /// @param texts the texts; a text shown that is not among them keeps the field's font
     void set_fitted_texts(QStringList texts);
 
-    /// Shows a text from its end, condensed first when it is a fitted text.
+    /// Shows a text from its end, condensed first when it is a fitted text. A text that
+    /// extends the one shown is inserted at the end, and one that the shown text extends
+    /// is cut from it, so that assistive technology is told only the part that changed;
+    /// any other text replaces the line.
     /// @param text the new text
     void show_text(const QString& text);
 

@@ -27,10 +27,6 @@
 namespace calc {
 namespace {
 
-constexpr int FRAME_MARGIN = 10;
-constexpr int DISPLAY_PAD_X = 10;
-constexpr int DISPLAY_PAD_Y = 5;
-
 QPalette dark_palette() {
     const QColor window = QColor::fromRgb(WINDOW_BACKGROUND);
     const QColor base(0x1e, 0x1e, 0x1e);
@@ -99,8 +95,8 @@ class KeyForwarder : public QObject {
 };
 
 // Puts the window back to its fixed size after a resize from outside. Size hints do not
-// bind an X server without a window manager: `xdotool windowsize` there resized the
-// window and squeezed the grid (#8). The resize back is queued, so it runs after the
+// bind an X server without a window manager: `xdotool windowsize` there resizes the
+// window and squeezes the grid. The resize back is queued, so it runs after the
 // toolkit has finished with the event that reported the outside one.
 class SizeKeeper : public QObject {
   public:
@@ -138,9 +134,9 @@ App::App(std::filesystem::path base_dir)
     QApplication::setPalette(dark_palette());
     config_file = get_config_path();
     load_config();
-    button_size = window_w / 5.5;
+    button_size = metrics::button_size(window_w);
     start_loading_images();
-    display_font_size = static_cast<int>(window_w * 0.09);
+    display_font_size = metrics::display_font_size(window_w);
     setup_window();
     create_display();
     create_buttons();
@@ -155,7 +151,7 @@ std::filesystem::path App::get_config_path() const {
 
 void App::load_config() {
     window_w = settings::load_width(config_file, MIN_W, MAX_W);
-    window_h = static_cast<int>(window_w * ASPECT_RATIO);
+    window_h = metrics::window_height(window_w);
 }
 
 void App::setup_window() {
@@ -166,7 +162,8 @@ void App::setup_window() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
     auto* grid = new QGridLayout(central);
-    // Each frame has 10 pixels outside it on every side, so 20 lie between the two.
+    // Each frame has FRAME_MARGIN outside it on every side, so twice that lies between the two.
+    using metrics::FRAME_MARGIN;
     grid->setContentsMargins(FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN);
     grid->setSpacing(2 * FRAME_MARGIN);
     grid->setColumnStretch(0, 1);
@@ -184,7 +181,7 @@ void App::create_display() {
     font.setPixelSize(display_font_size);
     display = new DisplayField(font, display_frame);
     display->setObjectName(QStringLiteral("display"));
-    display->setFixedHeight(qRound(display_font_size * 1.8));
+    display->setFixedHeight(metrics::field_height_pixels(window_w));
     display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QStringList messages;
     for (const std::string_view message : MESSAGES) {
@@ -194,6 +191,8 @@ void App::create_display() {
     display->bind(display_var);
 
     auto* pack = new QVBoxLayout(display_frame);
+    using metrics::DISPLAY_PAD_X;
+    using metrics::DISPLAY_PAD_Y;
     pack->setContentsMargins(DISPLAY_PAD_X, DISPLAY_PAD_Y, DISPLAY_PAD_X, DISPLAY_PAD_Y);
     pack->addWidget(display);
 }
@@ -222,7 +221,7 @@ void App::create_buttons() {
         connect(button, &QPushButton::clicked, this,
                 [this, button] { btnPress.on_button(button->identifier()); });
         grid->addWidget(button, config.row, config.col);
-        tooltips.push_back(std::make_unique<Tooltip>(*button, help));
+        tooltips.push_back(std::make_unique<Tooltip>(*button, help, tooltip_group));
     }
 }
 

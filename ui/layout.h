@@ -12,6 +12,8 @@
 #include "engine/observable_text.h"
 #include "settings/settings.h"
 #include "ui/buttons_config.h"
+#include "ui/tooltip.h"
+#include "ui/window_metrics.h"
 
 class QFrame;
 class QImage;
@@ -19,7 +21,6 @@ class QImage;
 namespace calc {
 
 class DisplayField;
-class Tooltip;
 
 /// The calculator's main window: a read-only display line above a grid of 22 image
 /// buttons, in a fixed-size dark window whose width comes from the settings file.
@@ -37,8 +38,8 @@ class App : public QMainWindow {
     static constexpr int MIN_W = settings::MIN_W;
     /// Largest window width in pixels.
     static constexpr int MAX_W = settings::MAX_W;
-    /// Window height divided by window width.
-    static constexpr double ASPECT_RATIO = 1.7;
+    /// Window height divided by window width (window_metrics.h).
+    static constexpr double ASPECT_RATIO = metrics::ASPECT_RATIO;
 
     /// The buttons in creation order (see buttons_config.h).
     static constexpr const auto& BUTTONS_CONFIG = calc::BUTTONS_CONFIG;
@@ -100,6 +101,8 @@ class App : public QMainWindow {
     QFrame* display_frame = nullptr;
     DisplayField* display = nullptr;
     QFrame* button_frame = nullptr;
+    // Declared before the tooltips, which tell it when their pop-ups close.
+    TooltipGroup tooltip_group;
     std::vector<std::unique_ptr<Tooltip>> tooltips;
     // Declared after the engine, so it stops forwarding keys before the engine goes.
     std::unique_ptr<QObject> key_forwarder;

@@ -20,7 +20,7 @@ namespace {
 // Forwards the widget's enter and leave events to its tooltip, and closes the pop-up when
 // the widget hides or its window moves, hides or loses the pointer: the widget then gets
 // no leave event until the pointer moves, and a pop-up left standing would cover another
-// widget (#8). A child of the widget, so it cannot outlive it; the tooltip deletes it
+// widget. A child of the widget, so it cannot outlive it; the tooltip deletes it
 // first when it goes before the widget.
 class HoverFilter : public QObject {
   public:
@@ -46,11 +46,6 @@ class HoverFilter : public QObject {
     Tooltip& tooltip;
 };
 
-// The tooltip whose pop-up is shown, if any. Enter and leave events of neighbouring
-// widgets can arrive out of order; one pop-up on screen at a time is the rule across all
-// tooltips, not only per tooltip.
-Tooltip* shown_tooltip = nullptr;
-
 constexpr int OFFSET_Y = 30;
 
 bool on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -62,7 +57,7 @@ Qt::WindowFlags popup_flags(bool wayland) {
     // would grab the keyboard).
     if (wayland) return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
     // A Qt::ToolTip window turns input-opaque again when Qt recreates its native window on
-    // X11 (Qt 6.4, #4); the pointer then "leaves" the button for the pop-up and the pop-up
+    // X11 (Qt 6.4); the pointer then "leaves" the button for the pop-up and the pop-up
     // flickers in an endless leave/enter loop. A frameless, override-redirect plain window
     // that is transparent for input keeps the pointer on the button.
     return Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
@@ -77,7 +72,17 @@ constexpr auto LABEL_STYLE =
 
 }  // namespace
 
-Tooltip::Tooltip(QWidget& widget, QString text) : widget(widget), text(std::move(text)) {
+void TooltipGroup::showing(Tooltip& next) {
+    if (shown != nullptr && shown != &next) shown->hide_tooltip();
+    shown = &next;
+}
+
+void TooltipGroup::hidden(const Tooltip& hidden) noexcept {
+    if (shown == &hidden) shown = nullptr;
+}
+
+Tooltip::Tooltip(QWidget& widget, QString text, TooltipGroup& group)
+    : widget(widget), text(std::move(text)), group(group) {
     hover_filter = new HoverFilter(widget, *this);
 }
 
@@ -88,7 +93,7 @@ Tooltip::~Tooltip() {
 
 void Tooltip::show_tooltip(QEvent* /*event*/) {
     if (tooltip_window) return;
-    if (shown_tooltip != nullptr) shown_tooltip->hide_tooltip();
+    group.showing(*this);
 
     const bool wayland = on_wayland();
     auto* popup = new QWidget(&widget, popup_flags(wayland));
@@ -112,7 +117,6 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
 
     popup->move(widget.mapToGlobal(QPoint(0, 0)) - QPoint(0, OFFSET_Y));
     tooltip_window = popup;
-    shown_tooltip = this;
     popup->show();
     // Qt's Wayland client (6.4) ignores Qt::WindowTransparentForInput: the pop-up surface
     // would take the pointer from the button it covers, the button would get a leave
@@ -125,7 +129,7 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
 void Tooltip::hide_tooltip(QEvent* /*event*/) {
     delete tooltip_window.data();
     tooltip_window = nullptr;
-    if (shown_tooltip == this) shown_tooltip = nullptr;
+    group.hidden(*this);
 }
 
 }  // namespace calc

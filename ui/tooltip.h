@@ -11,13 +11,37 @@ class QWidget;
 
 namespace calc {
 
+class Tooltip;
+
+/// The tooltips of one window, of which at most one shows its pop-up at a time.
+///
+/// Enter and leave events of neighbouring widgets can arrive out of order; a tooltip that
+/// opens its pop-up first closes the one shown by another tooltip of the same group. The
+/// window owns the group, which must outlive its tooltips.
+class TooltipGroup {
+  public:
+    TooltipGroup() = default;
+    TooltipGroup(const TooltipGroup&) = delete;
+    TooltipGroup& operator=(const TooltipGroup&) = delete;
+
+    /// Closes the pop-up of the tooltip shown, unless it is `next`, and records `next`.
+    /// @param next the tooltip about to open its pop-up
+    void showing(Tooltip& next);
+    /// Forgets a tooltip that has closed its pop-up.
+    /// @param hidden the tooltip; nothing changes unless it is the one recorded
+    void hidden(const Tooltip& hidden) noexcept;
+
+  private:
+    Tooltip* shown = nullptr;
+};
+
 /// Hover help for one widget: while the pointer is over the widget, a borderless pop-up
 /// with a fixed one-line text stands 30 pixels above the widget's top-left corner.
 ///
 /// The pop-up opens on the widget's enter event and closes on its leave event, with no
 /// delay and no time limit; it also closes when the widget hides and when the widget's
-/// window moves, hides or loses the pointer. At most one pop-up of all tooltips is shown
-/// at a time (a new one closes the other) and each show builds a new one.
+/// window moves, hides or loses the pointer. At most one pop-up of the tooltips of a
+/// group is shown at a time (a new one closes the other) and each show builds a new one.
 /// It is a top-level window and a child of the widget, transparent for pointer input (so
 /// it cannot take the pointer from the widget it covers) and shown without taking the
 /// keyboard focus. On X11 it is placed at screen coordinates (not clamped to the screen)
@@ -33,13 +57,14 @@ class Tooltip {
     /// Attaches hover help to a widget; starts hidden.
     /// @param widget the widget served; not owned, must outlive the tooltip
     /// @param text the help text, shown unchanged on one line
-    Tooltip(QWidget& widget, QString text);
+    /// @param group the tooltips that share the one-pop-up rule; must outlive the tooltip
+    Tooltip(QWidget& widget, QString text, TooltipGroup& group);
     /// Closes a pop-up still shown and stops listening to the widget.
     ~Tooltip();
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
 
-    /// Opens the pop-up unless one is shown, closing any other tooltip's pop-up first:
+    /// Opens the pop-up unless one is shown, closing the group's other pop-up first:
     /// label colours #2b2b2b on #e0e0e0, a solid 1-pixel border, 15 pixels of space left
     /// and right of the text and 13 above and below, font "Arial" (or its stand-in,
     /// fonts.h) at 20 points; its top-left corner at the widget's screen position minus 30
@@ -57,6 +82,7 @@ class Tooltip {
   private:
     QWidget& widget;
     QString text;
+    TooltipGroup& group;
     QPointer<QWidget> tooltip_window;
     QPointer<QObject> hover_filter;
 };

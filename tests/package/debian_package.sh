@@ -11,11 +11,11 @@ set -uo pipefail
 package=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 source_dir=$(readlink -f "$(dirname "$0")/../..")
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
+require_tools xdotool xwininfo xprop
+start_x
 
-for tool in dpkg-deb lintian desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+require_tools dpkg-deb lintian desktop-file-validate appstreamcli
 [[ -f $package ]] || { echo "FAIL: no package at $1"; exit 1; }
 
 # Exactly these files, nothing for tests or development.
@@ -68,6 +68,17 @@ check "metainfo validates" \
     "$(appstreamcli validate --no-net "$share/metainfo/org.quorvane.Calculator.metainfo.xml" \
        >"$work/appstream.log" 2>&1 && echo valid)" valid
 grep -v '^$' "$work/appstream.log"
+# What software centres show beyond the validator's rules: a summary short enough for a
+# tile (the AppStream guideline is 35 characters) and a developer with an id and a name.
+{ read -r summary; read -r developer_id; read -r developer_name; } < <(/usr/bin/python3 -c '
+import sys, xml.etree.ElementTree as tree
+component = tree.parse(sys.argv[1]).getroot()
+print(component.findtext("summary", "").strip())
+print(component.find("developer").get("id", "") if component.find("developer") is not None else "")
+print(component.findtext("developer/name", "").strip())' "$share/metainfo/org.quorvane.Calculator.metainfo.xml")
+check "metainfo summary of at most 35 characters ('$summary')" "$((${#summary} <= 35))" 1
+check "metainfo developer has an id" "$([[ -n $developer_id ]] && echo yes)" yes
+check "metainfo developer has a name" "$developer_name" "The Quorvane Calculator authors"
 
 # lintian's findings by severity; errors fail the check, the rest is shown.
 lintian --tag-display-limit 0 -EI "$package" 2>/dev/null >"$work/lintian.log"

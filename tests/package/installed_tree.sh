@@ -10,7 +10,9 @@ set -uo pipefail
 cmake=$1
 build=$(readlink -f "$2")
 probe=$(readlink -f "$3")
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
+require_tools xdotool xwininfo xprop
+start_x
 
 prefix=$work/usr
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||

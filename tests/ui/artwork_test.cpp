@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ContrastCase{"same_colour", 0xff3382e0, 0xff3382e0, 1.0},
                     // The lightest grey that passes 4.5:1 on white.
                     ContrastCase{"grey_767676_on_white", 0xff767676, 0xffffffff, 4.54},
-                    // Issue 8: the operator keys' former white on orange.
+                    // The operator keys' former white on orange, which failed.
                     ContrastCase{"white_on_old_orange", 0xffffffff, 0xfff59a1e, 2.21}),
     [](const testing::TestParamInfo<ContrastCase>& info) { return std::string(info.param.name); });
 

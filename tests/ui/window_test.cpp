@@ -31,6 +31,7 @@
 #include "ui/key_adapter.h"
 #include "ui/layout.h"
 #include "ui/tooltip.h"
+#include "ui/window_metrics.h"
 
 using calc::App;
 using calc::DisplayField;
@@ -75,6 +76,8 @@ class WindowTest : public QObject {
     void display_text_can_be_selected_and_copied();
     void sizes_follow_the_width_setting_data();
     void sizes_follow_the_width_setting();
+    void widgets_stand_where_the_metrics_say_data();
+    void widgets_stand_where_the_metrics_say();
     void messages_show_whole_data();
     void messages_show_whole();
     void superscripts_come_from_one_face();
@@ -88,6 +91,7 @@ class WindowTest : public QObject {
     void tooltip_follows_enter_and_leave();
     void tooltip_shows_its_text_on_one_line();
     void one_popup_across_tooltips();
+    void one_popup_per_group();
     void palette_image_scales_without_dithering();
     void bad_image_stops_startup_data();
     void bad_image_stops_startup();
@@ -412,6 +416,39 @@ void WindowTest::sizes_follow_the_width_setting() {
     }
 }
 
+void WindowTest::widgets_stand_where_the_metrics_say_data() {
+    QTest::addColumn<int>("width");
+
+    // Odd widths leave shares with a half pixel, which the grid and the metrics must
+    // round alike.
+    for (const int width : {App::MIN_W, 333, 400, 555, 777, App::MAX_W}) {
+        QTest::addRow("%d", width) << width;
+    }
+}
+
+void WindowTest::widgets_stand_where_the_metrics_say() {
+    QFETCH(int, width);
+
+    const auto app = shown_app(width);
+    QVERIFY(app);
+    const auto in_window = [&app](const QWidget& widget) {
+        return QRect(widget.mapTo(app.get(), QPoint(0, 0)), widget.size());
+    };
+    const auto rect = [](calc::metrics::Rect r) { return QRect(r.x, r.y, r.width, r.height); };
+    QCOMPARE(app->height(), calc::metrics::window_height(width));
+    QCOMPARE(in_window(*display_of(*app)), rect(calc::metrics::display_field(width)));
+    const auto* frame = app->findChild<QWidget*>(QStringLiteral("button_frame"));
+    QVERIFY(frame);
+    QCOMPARE(in_window(*frame), rect(calc::metrics::button_frame(width)));
+    for (const calc::ButtonConfig& config : App::BUTTONS_CONFIG) {
+        const QString name = QStringLiteral("button_") + QString::fromUtf8(config.text.data(),
+                                             static_cast<qsizetype>(config.text.size()));
+        const auto* button = app->findChild<QPushButton*>(name);
+        QVERIFY2(button, qPrintable(name));
+        QCOMPARE(in_window(*button), rect(calc::metrics::button_cell(width, config.row, config.col)));
+    }
+}
+
 void WindowTest::tooltip_follows_enter_and_leave_data() {
     // E: pointer enters the widget, L: pointer leaves it; the widget's window M: moves,
     // W: loses the pointer, H: hides. A window that moves under a resting pointer, or
@@ -438,7 +475,8 @@ void WindowTest::tooltip_follows_enter_and_leave() {
     host.setGeometry(100, 200, 300, 200);
     QWidget target(&host);
     target.setGeometry(40, 60, 50, 50);
-    calc::Tooltip tooltip(target, QStringLiteral("Help"));
+    calc::TooltipGroup group;
+    calc::Tooltip tooltip(target, QStringLiteral("Help"), group);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
@@ -505,8 +543,9 @@ void WindowTest::one_popup_across_tooltips() {
     first.setGeometry(10, 60, 50, 50);
     QWidget second(&host);
     second.setGeometry(70, 60, 50, 50);
-    calc::Tooltip first_tooltip(first, QStringLiteral("First"));
-    calc::Tooltip second_tooltip(second, QStringLiteral("Second"));
+    calc::TooltipGroup group;
+    calc::Tooltip first_tooltip(first, QStringLiteral("First"), group);
+    calc::Tooltip second_tooltip(second, QStringLiteral("Second"), group);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
@@ -523,6 +562,44 @@ void WindowTest::one_popup_across_tooltips() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&first, &leave);
     QCOMPARE(popups_of(second).size(), 1);
+}
+
+// The rule belongs to a group, not to the program: two windows each keep their own pop-up.
+void WindowTest::one_popup_per_group() {
+    QWidget left_host;
+    left_host.setGeometry(100, 200, 200, 200);
+    QWidget right_host;
+    right_host.setGeometry(400, 200, 200, 200);
+    QWidget left(&left_host);
+    left.setGeometry(10, 60, 50, 50);
+    QWidget right(&right_host);
+    right.setGeometry(10, 60, 50, 50);
+    calc::TooltipGroup left_group;
+    calc::TooltipGroup right_group;
+    calc::Tooltip left_tooltip(left, QStringLiteral("Left"), left_group);
+    calc::Tooltip right_tooltip(right, QStringLiteral("Right"), right_group);
+    left_host.show();
+    right_host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&left_host));
+    QVERIFY(QTest::qWaitForWindowExposed(&right_host));
+
+    for (QWidget* widget : {&left, &right}) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+        QApplication::sendEvent(widget, &enter);
+    }
+    QVERIFY(left_tooltip.popup());
+    QVERIFY(right_tooltip.popup());
+
+    // A tooltip that goes while its pop-up shows leaves its group free for the next.
+    {
+        calc::Tooltip brief(left_host, QStringLiteral("Brief"), left_group);
+        brief.show_tooltip();
+        QVERIFY(!left_tooltip.popup());
+        QVERIFY(brief.popup());
+    }
+    left_tooltip.show_tooltip();
+    QVERIFY(left_tooltip.popup());
+    QVERIFY(right_tooltip.popup());
 }
 
 namespace {

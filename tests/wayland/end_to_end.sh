@@ -72,11 +72,11 @@ key_case() {  # keys, expected display
 each_key_case "$key_cases" key_case
 
 # Clicks by button identifier, at the cells of the button table.
-grid_of_window "$button_cells" 400 680
+read_cells "$button_cells" "$win_w"
 click() {  # identifier
-    local corner
-    corner=$(cell_corner "$1") || { failures=$((failures + 1)); return; }
-    input move $((win_x + ${corner% *} + cell_w / 2)) $((win_y + ${corner#* } + cell_h / 2))
+    local middle
+    middle=$(cell_middle "$1") || { failures=$((failures + 1)); return; }
+    input move $((win_x + ${middle% *})) $((win_y + ${middle#* }))
     input click
 }
 for id in AC 9 + 1 =; do click "$id"; done
@@ -120,7 +120,8 @@ check "the pop-up stays after the click" "$(popup_near AC)" "$first"
 
 # Onto another button: its pop-up replaces the first.
 read -r seven_x seven_y <<<"$(cell_corner 7)"
-input move $((win_x + seven_x + cell_w / 2)) $((win_y + seven_y + cell_h / 2))
+read -r seven_mid_x seven_mid_y <<<"$(cell_middle 7)"
+input move $((win_x + seven_mid_x)) $((win_y + seven_mid_y))
 sleep 0.3
 check "the next button's pop-up" "$(popup_near 7)" "$((win_x + seven_x)) $((win_y + seven_y - 30))"
 check "the first pop-up is gone" "$(popup_near AC)" ""

@@ -5,7 +5,7 @@
 # unprivileged user as it insists, with one virtual keyboard and pointer for the whole
 # test, and reading the window, the display and the pop-up there.
 
-source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../private_session.sh"
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../shared/session.sh"
 
 # The user of the session: the compositor and the program run as this user, as on a
 # desktop; the tools that only talk to the compositor run as the test's own user.
@@ -21,7 +21,6 @@ stop_session() {
     [[ -n $sway_pid ]] && kill "$sway_pid" 2>/dev/null
 }
 cleanup_hooks+=(stop_session)
-
 
 # Starts sway on a headless output with the software renderer and no input devices of
 # its own, and waits for its Wayland and IPC sockets. Exports WAYLAND_DISPLAY (a full
@@ -61,11 +60,7 @@ CONF
         cat "$work/sway.log"
         exit 1
     fi
-    unset DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE \
-          QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
     export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     session_display=$(basename "$socket")
     # Programs that sway starts get its X display.
     swaymsg -q exec "printf %s \"\$DISPLAY\" >$work/home/.xwayland-display"

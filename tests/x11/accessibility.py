@@ -7,7 +7,8 @@ accessibility.py CALCULATOR BUTTONS_CONFIG_H
 Announces a screen reader on the session's AT-SPI bus, starts the calculator, finds each
 of its buttons by its accessible name (the tooltip texts of the button table), checks
 that each has a Press action, presses 2 + 3 = through those actions and reads the result
-from the display, found by its accessible name.
+from the display, found by its accessible name. Then presses keys one at a time while
+listening for the display's text-changed events, as a screen reader hears them.
 """
 import os
 import re
@@ -62,6 +63,61 @@ def calculator_frame():
             if child is not None and child.name == "Calculator":
                 return child
     return None
+
+
+# Keys pressed one after another, each with the text changes a screen reader should hear:
+# a key that adds to the line is told as the text it added, one that takes from its end
+# as the text it took; a result or a message is told whole, once.
+HEARD = [
+    ("Clear everything", "", [("delete", "5")]),
+    *[(f"Number {d}", "1234567"[:d], [("insert", str(d))]) for d in range(1, 8)],
+    ("Add numbers", "1234567+", [("insert", "+")]),
+    ("Number 3", "1234567+3", [("insert", "3")]),
+    ("Calculate result", "1234570", [("delete", None), ("insert", "1234570")]),
+    ("Delete last digit", "123457", [("delete", "0")]),
+    ("Clear everything", "", [("delete", "123457")]),
+    ("Number 8", "8", [("insert", "8")]),
+    ("Divide number", "8÷", [("insert", "÷")]),
+    ("Number 0", "8÷0", [("insert", "0")]),
+    ("Calculate result", "Cannot divide by zero",
+     [("delete", None), ("insert", "Cannot divide by zero")]),
+    # Ends the last case: a change heard late would come before this key's own.
+    ("Number 5", "5", [("delete", None), ("insert", "5")]),
+]
+
+
+def hear_each_key(press, shown, check):
+    """Presses the keys of HEARD and checks the display's text-changed events of each."""
+    heard = []
+
+    def on_text_changed(event):
+        if event.source is not None and event.source.name == "Display":
+            heard.append((event.type.split(":")[-1], str(event.any_data)))
+
+    pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+    try:
+        for name, display, expected in HEARD:
+            if name not in press:
+                check(f"{name!r} can be pressed", False, True)
+                return
+            heard.clear()
+            action, index = press[name]
+            action.doAction(index)
+            try:
+                wait_for(f"{display!r} on the display", lambda: shown() == display)
+                last_kind, last_text = expected[-1]
+                wait_for(f"{expected[-1]} heard", lambda: bool(heard) and heard[-1][0] == last_kind
+                         and last_text in (None, heard[-1][1]))
+            except AssertionError as error:
+                print(error)
+            # Where the whole line goes, only that one delete is heard counts, not its text.
+            got = list(heard)
+            for i, (_, text) in enumerate(expected):
+                if text is None and i < len(got):
+                    got[i] = (got[i][0], None)
+            check(f"after {name!r} a screen reader hears {expected}", got, expected)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_text_changed, "object:text-changed")
 
 
 def main():
@@ -124,6 +180,7 @@ def main():
         except AssertionError:
             pass
         check("the display reads the result of 2 + 3 =", shown(), "5")
+        hear_each_key(press, shown, check)
     finally:
         app.terminate()
         app.wait(timeout=10)

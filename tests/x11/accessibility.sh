@@ -10,12 +10,11 @@ set -uo pipefail
 calculator=$(readlink -f "$1")
 header=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/private_x.sh"
+source "$here/../shared/x11.sh"
 require_tools dbus-run-session /usr/libexec/at-spi-bus-launcher
 # The system's Python, which holds pyatspi (python3-pyatspi), whatever python3 is on PATH.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' || { echo "FAIL: pyatspi is not installed"; exit 1; }
 start_x
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/home"
+mkdir "$work/home"
 HOME=$work/home dbus-run-session -- "$python" "$here/accessibility.py" "$calculator" "$header"

@@ -12,18 +12,12 @@ calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
 shots=${4:+$(readlink -f "$4")}
-source "$(dirname "$(readlink -f "$0")")/private_x.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo
 start_x
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-make_home "$work/home" 400
-(cd "$work" && exec env HOME="$work/home" "$calculator" 2>"$work/app.err") &
-app_pid=$!
-started_pids+=("$app_pid")
-window=$(wait_window)
-[[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/app.err"; exit 1; }
+start_window "$work" "$calculator"
+[[ -n $window ]] || { echo "FAIL: no window appeared"; exit 1; }
 timeout 10 xdotool windowfocus --sync "$window"
 
 read_grid "$button_cells" "$window"
@@ -73,7 +67,8 @@ geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 read -r del_x del_y <<<"$(cell_corner DEL)"
-xdotool mousemove --window "$window" $((del_x + cell_w / 2)) $((del_y + cell_h / 2))
+read -r ac_x _ <<<"$(cell_corner AC)"
+xdotool mousemove --window "$window" $(cell_middle DEL)
 shown=
 for _ in $(seq 40); do
     shown=$(popups | cut -d' ' -f2)
@@ -81,7 +76,7 @@ for _ in $(seq 40); do
     sleep 0.05
 done
 check "DEL's pop-up shows" "$shown" "+$((win_x + del_x))+$((win_y + del_y - 30))"
-xdotool windowmove "$window" $((win_x + cell_w)) "$win_y"
+xdotool windowmove "$window" $((win_x + del_x - ac_x)) "$win_y"
 stale=$shown
 for _ in $(seq 40); do
     grep -qxF -- "$shown" <<<"$(popups | cut -d' ' -f2)" || { stale=; break; }
@@ -90,7 +85,6 @@ done
 check "no pop-up stays where DEL was after the window moved" "$stale" ""
 check "at most one pop-up" "$(($(popups | grep -c .) <= 1))" 1
 
-"$probe" close "$window"
-wait_exit "$app_pid"
+close_window
 check "exit status after closing the window" "$exit_status" 0
 finish

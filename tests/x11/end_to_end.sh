@@ -12,46 +12,24 @@ probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
 key_cases=$(readlink -f "$4")
 
-source "$(dirname "$(readlink -f "$0")")/private_x.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xprop xmodmap
 start_x
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/elsewhere"
 
 # Start-up failures end the program with a message before any window appears.
-start_fails() {  # name, home, program, expected text in the message
-    local status=0
-    (cd "$work/elsewhere" && HOME=$2 timeout 20 "$3" >/dev/null 2>"$work/stderr") || status=$?
-    local message
-    message=$(head -c 300 "$work/stderr" | tr '\n' ' ')
-    if ((status != 0 && status != 124)) && [[ $message == "$(basename "$3"): "*"$4"* ]]; then
-        echo "ok: $1 (status $status: $message)"
-        passes=$((passes + 1))
-    else
-        echo "FAIL: $1: status $status, stderr '$message'"
-        failures=$((failures + 1))
-    fi
-}
-mkdir -p "$work/bin" "$work/home-bad-image" "$work/home-file/.config"
+mkdir -p "$work/bin" "$work/home-file/.config"
 cp "$calculator" "$work/bin/"
 cp -r "$(dirname "$calculator")/../share" "$work/"
 rm "$work/share/quorvane-calculator/assets/button_eq.png"
-start_fails "missing image" "$work/home-bad-image" "$work/bin/$(basename "$calculator")" "button_eq.png"
+start_fails "missing image" "$work/elsewhere" "$work/bin/$(basename "$calculator")" "button_eq.png"
 : >"$work/home-file/.config/quorvane"
-start_fails "settings folder blocked by a file" "$work/home-file" "$calculator" ""
+start_fails "settings folder blocked by a file" "$work/elsewhere" "$calculator" "" "$work/home-file"
 
 # The real start: from another working directory, with a fresh home.
 mkdir "$work/home"
-(cd "$work/elsewhere" && exec env HOME="$work/home" "$calculator" 2>"$work/app.err") &
-app_pid=$!
-started_pids+=("$app_pid")
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1)
-if [[ -z $window ]]; then
-    echo "FAIL: no window appeared"
-    cat "$work/app.err"
-    exit 1
-fi
+start_window "$work/elsewhere" "$calculator" HOME="$work/home"
+[[ -n $window ]] || { echo "FAIL: no window appeared"; exit 1; }
 timeout 10 xdotool windowfocus --sync "$window"
 geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
@@ -61,7 +39,7 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "not resizable" \
     "$(grep -E 'program specified (minimum|maximum) size' <<<"$hints" | awk '{print $5 "x" $7}' | sort -u)" \
     "400x680"
-check "new settings file" "$(cat "$work/home/.config/quorvane/setup.ini" | tr '\n' '|')" \
+check "new settings file" "$(tr '\n' '|' <"$work/home/.config/quorvane/setup.ini")" \
     "[Settings]|width = 400||"
 
 # Dark appearance: the window's own background, outside the display frame.
@@ -112,8 +90,7 @@ sleep 0.3
 check "pop-up gone after the pointer leaves" "$(popups)" ""
 
 # Closing the window ends the program with status 0.
-"$probe" close "$window"
-wait_exit "$app_pid"
+close_window
 check "exit status after closing the window" "$exit_status" 0
 
 finish

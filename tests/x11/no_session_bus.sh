@@ -10,12 +10,11 @@ set -uo pipefail
 
 calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
-source "$(dirname "$(readlink -f "$0")")/private_x.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool dbus-launch
 start_x
 unset DBUS_SESSION_BUS_ADDRESS
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/home"
+mkdir "$work/home"
 
 # Every process started from this run carries the mark in its environment.
 mark="QUORVANE_NO_BUS_TEST=$$-$RANDOM"
@@ -27,13 +26,9 @@ marked_processes() {
 }
 dbus_in_tmp() { find /tmp -maxdepth 1 -name 'dbus-*' -newer "$work/display" 2>/dev/null; }
 
-(cd "$work" && exec env "$mark" HOME="$work/home" "$calculator" 2>"$work/app.err") &
-app_pid=$!
-started_pids+=("$app_pid")
-window=$(wait_window)
-[[ -n $window ]] || { echo "FAIL: no window appeared"; cat "$work/app.err"; exit 1; }
-"$probe" close "$window"
-wait_exit "$app_pid"
+start_window "$work" "$calculator" "$mark" HOME="$work/home"
+[[ -n $window ]] || { echo "FAIL: no window appeared"; exit 1; }
+close_window
 check "exit status after closing the window" "$exit_status" 0
 
 left=$(marked_processes)

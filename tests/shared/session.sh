@@ -1,0 +1,131 @@
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# Shared by the test scripts of every window system (sourced, not run): a scratch folder,
+# a private runtime folder, an environment cleared of the session's display and Qt
+# settings, pass/fail counting, clean-up of what the script started, start-up failures
+# and the button cells. A missing tool fails the test: the tools are part of the test
+# command's packages.
+
+work=$(mktemp -d)
+# The runtime folder of the programs a script starts, private to the script.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# What would tie a started program to the caller's session or change its look; a window
+# system's script sets its own display afterwards.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+      QT_STYLE_OVERRIDE QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR XDG_CONFIG_HOME
+started_pids=()
+# Functions that stop what a window system's script started (its server), run last.
+cleanup_hooks=()
+cleanup() {
+    local pid hook
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for hook in "${cleanup_hooks[@]}"; do "$hook"; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+passes=0
+failures=0
+check() {  # name, actual, expected
+    if [[ $2 == "$3" ]]; then
+        echo "ok: $1"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+finish() {
+    echo "$passes passed, $failures failed"
+    ((failures == 0))
+}
+
+require_tools() {  # tool...
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+    done
+}
+
+# Start-up must fail with status 1 and a message that names the program and contains the
+# expected text, before any window; a crash, a hang or a window is a failure. The home
+# folder is a fresh one unless given.
+start_fails() {  # name, working folder, program, expected text in the message[, home]
+    local status=0 home=${5:-$(mktemp -d "$work/home.XXXX")} message
+    (cd "$2" && HOME=$home timeout 20 "$3" >/dev/null 2>"$work/stderr") || status=$?
+    message=$(head -c 400 "$work/stderr" | tr '\n' ' ')
+    if ((status == 1)) && [[ $message == "$(basename "$3"): "*"$4"* ]]; then
+        echo "ok: $1 (status 1: $message)"
+        passes=$((passes + 1))
+    else
+        echo "FAIL: $1: status $status, stderr '$message'"
+        failures=$((failures + 1))
+    fi
+}
+
+# Waits until a program started by this script has ended and sets exit_status; one still
+# running after 5 seconds is ended (status 143).
+wait_exit() {  # pid
+    exit_status=0
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill "$1" 2>/dev/null
+    wait "$1" || exit_status=$?
+    started_pids=()
+}
+
+# Checks the display's text. The script of each window system defines copy_display, which
+# selects the display and copies it with real keys, and read_clipboard, which prints the
+# clipboard's text; an empty display copies nothing.
+display_shows() {  # name, expected text
+    local text=
+    for _ in $(seq 40); do
+        copy_display
+        text=$(read_clipboard)
+        [[ $text == "$2" ]] && break
+        sleep 0.05
+    done
+    check "$1" "$text" "$2"
+}
+
+# Reads where each button lies in a window of the given width: button-cells prints
+# "identifier x y width height" per button, in the window's coordinates.
+read_cells() {  # button-cells program, window width
+    local cells id x y w h
+    cells=$("$1" "$2") || { echo "FAIL: $1 $2"; exit 1; }
+    declare -gA cell_of=()
+    while read -r id x y w h; do
+        cell_of[$id]="$x $y $w $h"
+    done <<<"$cells"
+}
+
+cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window
+    local cell=${cell_of[$1]:-}
+    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
+    local x y w h
+    read -r x y w h <<<"$cell"
+    echo "$x $y"
+}
+
+cell_middle() {  # identifier; prints the x and y of its cell's middle in the window
+    local cell=${cell_of[$1]:-}
+    [[ -n $cell ]] || { echo "FAIL: no button '$1' in the table" >&2; return 1; }
+    local x y w h
+    read -r x y w h <<<"$cell"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# Calls a function with each case of a key table (tests/key_cases.txt): the key names as
+# one text of words, and the display text expected after them.
+each_key_case() {  # table, function
+    local keys expected
+    while IFS='|' read -r -u 3 keys expected; do
+        [[ $keys =~ ^[[:space:]]*(#|$) ]] && continue
+        "$2" "$(xargs <<<"$keys")" "$(sed 's/^ *//; s/ *$//' <<<"$expected")"
+    done 3<"$1"
+}

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+//
+// The window's geometry as functions of its width, free of Qt so that the window, the
+// bare-window benchmark and the tools that place clicks compute it the same way.
+#pragma once
+
+#include "ui/buttons_config.h"
+
+namespace calc::metrics {
+
+/// Window height divided by window width.
+inline constexpr double ASPECT_RATIO = 1.7;
+/// Space between each frame and the window's edges, in pixels; twice this lies between
+/// the display frame and the button frame.
+inline constexpr int FRAME_MARGIN = 10;
+/// Space between the display frame and the display field, left and right.
+inline constexpr int DISPLAY_PAD_X = 10;
+/// Space between the display frame and the display field, above and below.
+inline constexpr int DISPLAY_PAD_Y = 5;
+/// Window width divided by the edge of a button image.
+inline constexpr double WIDTH_PER_BUTTON = 5.5;
+/// Display font size divided by window width.
+inline constexpr double FONT_PER_WIDTH = 0.09;
+/// Display field height divided by the display font size.
+inline constexpr double FIELD_PER_FONT = 1.8;
+
+/// A rectangle in whole pixels, in the window's coordinates.
+struct Rect {
+    int x;
+    int y;
+    int width;
+    int height;
+
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// The window height for a width: width x ASPECT_RATIO, truncated.
+/// @param width the window width in pixels, > 0
+constexpr int window_height(int width) { return static_cast<int>(width * ASPECT_RATIO); }
+
+/// The edge of every button image, not rounded: width / 5.5.
+/// @param width the window width in pixels, > 0
+constexpr double button_size(int width) { return width / WIDTH_PER_BUTTON; }
+
+/// The display font size in pixels: the whole part of width x 0.09, the product taken in
+/// double precision (for every width from 300 to 1000, 9 x width / 100 rounded down).
+/// @param width the window width in pixels, > 0
+constexpr int display_font_size(int width) { return static_cast<int>(width * FONT_PER_WIDTH); }
+
+/// The display field's height, not rounded: the font size x 1.8.
+/// @param width the window width in pixels, > 0
+constexpr double field_height(int width) { return display_font_size(width) * FIELD_PER_FONT; }
+
+/// The display field's height in whole pixels: field_height rounded half up.
+/// @param width the window width in pixels, > 0
+constexpr int field_height_pixels(int width) { return static_cast<int>(field_height(width) + 0.5); }
+
+/// The display frame: the field with its padding, FRAME_MARGIN inside the window's top,
+/// left and right edges.
+/// @param width the window width in pixels, > 0
+constexpr Rect display_frame(int width) {
+    return {FRAME_MARGIN, FRAME_MARGIN, width - 2 * FRAME_MARGIN,
+            field_height_pixels(width) + 2 * DISPLAY_PAD_Y};
+}
+
+/// The display field, inside the display frame's padding.
+/// @param width the window width in pixels, > 0
+constexpr Rect display_field(int width) {
+    const Rect frame = display_frame(width);
+    return {frame.x + DISPLAY_PAD_X, frame.y + DISPLAY_PAD_Y, frame.width - 2 * DISPLAY_PAD_X,
+            field_height_pixels(width)};
+}
+
+/// The button frame: all the height below the display frame, 2 x FRAME_MARGIN under it,
+/// FRAME_MARGIN inside the window's other edges.
+/// @param width the window width in pixels, > 0
+constexpr Rect button_frame(int width) {
+    const Rect above = display_frame(width);
+    const int top = above.y + above.height + 2 * FRAME_MARGIN;
+    return {FRAME_MARGIN, top, width - 2 * FRAME_MARGIN, window_height(width) - top - FRAME_MARGIN};
+}
+
+/// Where the k-th of n equal shares of a length begins, as Qt's grid layout cuts a length
+/// among rows or columns of equal stretch: each share is length / n in 1/256 pixel,
+/// truncated, and each boundary is the running sum rounded half up. The shares tile the
+/// length and differ by at most one pixel; the window test holds this to the real grid.
+/// @param length the length in pixels, >= 0
+/// @param k the share, 0 <= k <= n (n gives the length's end)
+/// @param n the number of shares, 0 < n < 128
+constexpr int share_start(int length, int k, int n) {
+    const long long share = 256LL * length / n;
+    return static_cast<int>((k * share + 128) / 256);
+}
+
+/// The cell of a button: the button frame cut into GRID_ROWS equal rows and GRID_COLS
+/// equal columns (buttons_config.h).
+/// @param width the window width in pixels, > 0
+/// @param row the cell's row, 0 <= row < GRID_ROWS
+/// @param col the cell's column, 0 <= col < GRID_COLS
+constexpr Rect button_cell(int width, int row, int col) {
+    const Rect frame = button_frame(width);
+    const int left = share_start(frame.width, col, GRID_COLS);
+    const int top = share_start(frame.height, row, GRID_ROWS);
+    return {frame.x + left, frame.y + top, share_start(frame.width, col + 1, GRID_COLS) - left,
+            share_start(frame.height, row + 1, GRID_ROWS) - top};
+}
+
+}  // namespace calc::metrics
