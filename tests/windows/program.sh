@@ -18,7 +18,7 @@ probe=$(readlink -f "$4")
 button_cells=$(readlink -f "$5")
 key_cases=$(readlink -f "$6")
 shots=${7:+$(readlink -f "$7")}
-source "$(dirname "$(readlink -f "$0")")/../x11/private_x.sh"
+source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xmodmap unzip setpriv "$wine" "$wineserver"
 start_x
 
@@ -50,6 +50,12 @@ map_keysyms "${key_names[@]}" U0663
 as_wine_user "$wineserver" -p
 as_wine_user "$wine" wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
 
+# Prints the id of the visible window titled "Calculator" once it is mapped. Wine runs the
+# program in a process of its own, so the window is found by its title alone.
+wait_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1
+}
+
 # Starts the program; sets app_pid and window, and start_ms (the time to the window).
 start_app() {
     local started=$(date +%s%N)
@@ -71,7 +77,7 @@ chmod a-w "$app_dir"
 (cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/readonly.err") &
 app_pid=$!
 started_pids+=("$app_pid")
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1)
+box=$(wait_window)
 check "a message box shows the start-up failure" "$([[ -n $box ]] && echo shown)" shown
 [[ -n $shots && -n $box ]] && "$probe" grab "$shots/windows-message-box.png" "$box"
 [[ -n $box ]] && xdotool key --window "$box" Return
@@ -133,7 +139,7 @@ geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 read -r ac_x ac_y <<<"$(cell_corner AC)"
-xdotool mousemove --window "$window" $((ac_x + cell_w / 2)) $((ac_y + cell_h / 2))
+xdotool mousemove --window "$window" $(cell_middle AC)
 first=
 for _ in $(seq 40); do
     first=$(popups)
