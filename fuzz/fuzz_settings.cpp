@@ -1,16 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Arbitrary bytes as setup.ini: the width is always within range, nothing escapes the
-// reader, and the file's bytes are the same afterwards.
+// Arbitrary bytes as setup.ini, checked against a small independent reading of the same
+// rules: the value that the reader finds, and the width that a start takes from the file,
+// must be the reference's; the width is always within range, nothing escapes, and the
+// file's bytes are the same afterwards.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "settings/settings.h"
 
@@ -23,6 +28,106 @@ using calc::settings::MIN_W;
 
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+// Well-formed UTF-8 by the table of the Unicode standard (section 3.9): the allowed range
+// of each byte after the first depends on the first.
+bool well_formed_utf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char first = byte(i);
+        if (first < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (first >= 0xC2 && first <= 0xDF) {
+            length = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            length = 3;
+            if (first == 0xE0) low = 0xA0;
+            if (first == 0xED) high = 0x9F;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            length = 4;
+            if (first == 0xF0) low = 0x90;
+            if (first == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        if (byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool white(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view strip(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\v\f");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\v\f") - first + 1);
+}
+
+std::string lower(std::string_view text) {
+    std::string out;
+    for (const char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    return out;
+}
+
+// The value of "width" in section "Settings"; nothing when it is absent or the text is
+// rejected as a whole.
+std::optional<std::string> reference_value(std::string_view text) {
+    if (!well_formed_utf8(text)) return std::nullopt;
+    std::set<std::string> sections;
+    std::set<std::pair<std::string, std::string>> keys;
+    std::optional<std::string> section;
+    std::optional<std::string> value;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        std::string_view line = text.substr(start, end - start);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+
+        while (!line.empty() && white(line.front())) line.remove_prefix(1);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const std::size_t close = line.rfind(']');
+        if (line[0] == '[' && close != std::string_view::npos && close >= 2) {
+            const std::string name(line.substr(1, close - 1));
+            if (!sections.insert(name).second) return std::nullopt;
+            section = name;
+            continue;
+        }
+        const std::size_t delimiter = line.find_first_of("=:");
+        if (!section || delimiter == std::string_view::npos) return std::nullopt;
+        const std::string key = lower(strip(line.substr(0, delimiter)));
+        if (key.empty() || !keys.emplace(*section, key).second) return std::nullopt;
+        if (*section == "Settings" && key == "width") {
+            value = std::string(strip(line.substr(delimiter + 1)));
+        }
+    }
+    return value;
+}
+
+// The width a value gives, by the whole-number rule: sign, then ASCII digits only.
+int reference_width(std::string_view value) {
+    value = strip(value);
+    const bool negative = !value.empty() && value[0] == '-';
+    if (!value.empty() && (value[0] == '-' || value[0] == '+')) value.remove_prefix(1);
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
+        return DEFAULT_WIDTH;
+    }
+    while (value.size() > 1 && value[0] == '0') value.remove_prefix(1);
+    if (value.size() > 4) return negative ? MIN_W : MAX_W;
+    const int magnitude = std::stoi(std::string(value));
+    const int number = negative ? -magnitude : magnitude;
+    return number < MIN_W ? MIN_W : number > MAX_W ? MAX_W : number;
 }
 
 // A private folder for the whole run, removed when the process ends normally (libFuzzer
@@ -56,23 +161,21 @@ std::string read_all(const fs::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    const std::optional<std::string> expected = reference_value(bytes);
+    require(calc::settings::ini_value(bytes, calc::settings::SECTION,
+                                      calc::settings::WIDTH_KEY) == expected);
+
     const fs::path file = scratch.file();
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         require(static_cast<bool>(out));
     }
-
     const int width = calc::settings::load_width(file, MIN_W, MAX_W);
-    require(width >= MIN_W && width <= MAX_W);
+    // A file past the size limit is not read at all.
+    const bool read = bytes.size() <= calc::settings::MAX_FILE_BYTES;
+    require(width == (read && expected ? reference_width(*expected) : DEFAULT_WIDTH));
     require(read_all(file) == bytes);
-
-    const auto value =
-        bytes.size() <= calc::settings::MAX_FILE_BYTES
-            ? calc::settings::ini_value(bytes, calc::settings::SECTION, calc::settings::WIDTH_KEY)
-            : std::nullopt;
-    const auto parsed =
-        value ? calc::settings::parse_width(*value, MIN_W, MAX_W) : std::optional<int>();
-    require(width == parsed.value_or(DEFAULT_WIDTH));
     return 0;
 }

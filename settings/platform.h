@@ -3,63 +3,83 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-/// The few system calls that the settings file needs, one implementation per system
-/// (platform_posix.cpp, platform_windows.cpp). Errors come back as error codes; "something
-/// already stands there" is always `std::errc::file_exists`, whatever the system calls it.
+/// The few system calls that the program's own files need (the settings file, the button
+/// images and the window icons), one implementation per system (platform_posix.cpp,
+/// platform_windows.cpp). This layer calls nothing above it. Errors come back as error
+/// codes; "something already stands there" is always `std::errc::file_exists`, whatever
+/// the system calls it.
 namespace calc::settings::platform {
 
 /// The line end of a text file written on this system.
 /// @return "\n", or "\r\n" on Windows
 std::string_view line_end() noexcept;
 
-/// The settings folder of this system, not yet created.
-/// @param base_dir the directory of the program's own files
-/// @return `base_dir` on Windows, else <home>/.config/quorvane
-/// @throws StartupError when the folder depends on a home directory that is unknown
-std::filesystem::path folder_location(const std::filesystem::path& base_dir);
+/// Whether the settings file lives in the folder of the program's own files (Windows)
+/// rather than under the user's home directory (every other system).
+/// @return true on Windows
+bool settings_beside_program() noexcept;
 
 /// The home directory recorded for the account of the real user id.
 /// @return the directory; nothing when the account records none (always on Windows)
 std::optional<std::filesystem::path> account_home();
 
-/// Reads a regular file whole, never more than `limit` bytes of it, without blocking on a
-/// pipe or taking a terminal.
+/// Reads a regular file whole, never more than `limit` bytes of it. What is opened is
+/// checked, not the path, so nothing can be swapped in between; opening never waits for a
+/// writer on a pipe nor takes a terminal as the controlling one.
 /// @param file the path; a link at it is followed
 /// @param limit the largest size read
-/// @return the bytes; nothing when the entry cannot be opened for reading, is no regular
-///         file, or holds more than `limit` bytes
-std::optional<std::string> read_regular_file(const std::filesystem::path& file, std::size_t limit);
+/// @param[out] bytes the file's bytes when it was read whole; else left empty
+/// @return no error; `std::errc::invalid_argument` when what was opened is no regular file
+///         (a folder, a pipe, a device); `std::errc::file_too_large` when it holds more
+///         than `limit` bytes; else the system's error from opening or reading it
+std::error_code read_regular_file(const std::filesystem::path& file, std::size_t limit,
+                                  std::string& bytes);
 
-/// Creates a new file exclusively (never through a link), writes `bytes` into it, flushes
-/// it to the disk and closes it. A file this call created and could not fill is removed.
-/// @param file the path of the new file
+/// The name of a temporary file beside `file`, unpredictable to other processes:
+/// "<file name>.<16 hexadecimal digits>.tmp".
+/// @param file the final path
+/// @param random a number from the system's random source
+/// @return the temporary file's path, in the folder of `file`
+inline std::filesystem::path temporary_beside(const std::filesystem::path& file,
+                                              std::uint64_t random) {
+    constexpr char DIGITS[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (std::size_t i = hex.size(); i-- > 0; random >>= 4) hex[i] = DIGITS[random & 0xF];
+    std::filesystem::path name = file.filename();
+    name += "." + hex + ".tmp";
+    return file.parent_path() / name;
+}
+
+/// Creates a new file with exactly `bytes`, flushed to the disk, whole or not at all: no
+/// name points to it before it is complete, an entry at `file` (a dangling link included)
+/// is never replaced or followed, and no file this call did not create is removed.
+///
+/// On Linux the bytes go to an unnamed file in the folder, which is then linked at `file`:
+/// a process killed at any moment leaves nothing behind. Where the file system has no
+/// unnamed files, and on Windows, `create_through_temporary` does it.
+/// @param file the path of the new file, whose folder exists
 /// @param bytes its contents
 /// @return no error; `std::errc::file_exists` when any entry stands at `file`; else why the
 ///         file could not be created or written
-std::error_code write_new_file(const std::filesystem::path& file, std::string_view bytes);
+std::error_code create_whole_file(const std::filesystem::path& file, std::string_view bytes);
 
-/// Puts the finished file `from` at `to` in one step, never replacing an entry there.
-/// `from` may remain afterwards; the caller removes it.
-/// @param from a regular file in the folder of `to`
-/// @param to the final path
-/// @return no error; `std::errc::file_exists` when an entry stands at `to`;
-///         `std::errc::operation_not_supported` when this file system cannot do it; else the
-///         system's error
-std::error_code place_file(const std::filesystem::path& from, const std::filesystem::path& to);
-
-/// The id of this process.
-/// @return the id
-unsigned long long process_id() noexcept;
-
-/// Whether a process with the given id is running (on this system, as this user can tell).
-/// @param id a process id; ids no process can have give false
-/// @return true when such a process runs, or may run but cannot be checked
-bool process_alive(unsigned long long id) noexcept;
+/// `create_whole_file` through a named temporary file: the bytes go to a new file at
+/// `temporary_beside(file, <random>)`, created exclusively, flushed, and then put at `file`
+/// without replacing anything (a hard link, else a rename that refuses to replace). Only
+/// this call removes that temporary file, and only while its name still holds the very
+/// file it created; a process killed before then leaves it, under a name no other start
+/// uses or touches.
+/// @param file the path of the new file, whose folder exists
+/// @param bytes its contents
+/// @return as `create_whole_file`
+std::error_code create_through_temporary(const std::filesystem::path& file,
+                                         std::string_view bytes);
 
 }  // namespace calc::settings::platform

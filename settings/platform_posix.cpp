@@ -2,17 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
+#include <cstdio>
 #include <vector>
 
 #include "settings/platform.h"
-#include "settings/settings.h"
 
 namespace calc::settings::platform {
 namespace {
@@ -55,8 +53,8 @@ std::error_code write_all(int fd, std::string_view bytes) {
     return {};
 }
 
-// Removes the file this process just created, but only while the path still names it:
-// whatever another process may have put there meanwhile is left alone.
+// Removes the temporary file this process created, but only while its name still holds
+// that very file: whatever else stands there is left alone.
 void remove_own_file(const fs::path& file, const struct stat& own) {
     struct stat now {};
     if (::lstat(file.c_str(), &now) == 0 && now.st_dev == own.st_dev && now.st_ino == own.st_ino) {
@@ -64,13 +62,46 @@ void remove_own_file(const fs::path& file, const struct stat& own) {
     }
 }
 
+std::error_code exists_or(int error) {
+    if (error == EEXIST) return std::make_error_code(std::errc::file_exists);
+    return {error, std::generic_category()};
+}
+
+// Puts the complete file `from` at `to` without replacing an entry there. link() makes the
+// whole file appear at once and never replaces anything, a dangling link included; file
+// systems without hard links (FAT, some FUSE ones) get a rename that refuses to replace.
+// After a link `from` still names the file; after a rename it is gone.
+std::error_code place_file(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return {};
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOTSUP && error != ENOSYS) {
+        return exists_or(error);
+    }
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    return exists_or(errno);
+#else
+    return exists_or(error);
+#endif
+}
+
+#ifdef O_TMPFILE
+// Links the unnamed file open at `fd` at `to`. /proc/self/fd names it for any process;
+// AT_EMPTY_PATH, which needs no /proc, needs a privilege most processes lack.
+std::error_code link_unnamed(int fd, const fs::path& to) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    const int error = errno;
+    if (error == ENOENT && ::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return {};
+    return exists_or(error);
+}
+#endif
+
 }  // namespace
 
 std::string_view line_end() noexcept { return "\n"; }
 
-fs::path folder_location(const fs::path& /*base_dir*/) {
-    return home_directory() / ".config" / "quorvane";
-}
+bool settings_beside_program() noexcept { return false; }
 
 std::optional<fs::path> account_home() {
     const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -89,77 +120,80 @@ std::optional<fs::path> account_home() {
     return std::nullopt;
 }
 
-std::optional<std::string> read_regular_file(const fs::path& file, std::size_t limit) {
+std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::string& bytes) {
+    bytes.clear();
     // No waiting for a writer on a pipe, no terminal taken as the controlling one.
     const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<unsigned long long>(st.st_size) > limit) {
-        return std::nullopt;
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return last_error();
+    if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) {
+        return std::make_error_code(std::errc::file_too_large);
     }
     // The size may change while the file is read, so the read stops one byte past the limit
     // whatever fstat said. One spare byte lets the usual case end after one read that fills
     // the file and one that reports its end.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::string buffer(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) {
-            if (used > limit) return std::nullopt;
-            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        if (used == buffer.size()) {
+            if (used > limit) return std::make_error_code(std::errc::file_too_large);
+            buffer.resize(std::min(buffer.size() * 2, limit + 1));
         }
-        const ssize_t n = ::read(in.get(), bytes.data() + used, bytes.size() - used);
+        const ssize_t n = ::read(in.get(), buffer.data() + used, buffer.size() - used);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return last_error();
         }
         used += static_cast<std::size_t>(n);
     }
-    if (used > limit) return std::nullopt;
-    bytes.resize(used);
-    return bytes;
+    if (used > limit) return std::make_error_code(std::errc::file_too_large);
+    buffer.resize(used);
+    bytes = std::move(buffer);
+    return {};
 }
 
-std::error_code write_new_file(const fs::path& file, std::string_view bytes) {
-    Descriptor out(
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (out.get() < 0) return last_error();
-    struct stat own {};
-    const bool known = ::fstat(out.get(), &own) == 0;
-    std::error_code error = write_all(out.get(), bytes);
-    const std::error_code closed = out.close();
-    if (!error) error = closed;
-    if (error && known) remove_own_file(file, own);
-    return error;
-}
-
-std::error_code place_file(const fs::path& from, const fs::path& to) {
-    // link() never replaces an entry, a dangling link included, and makes the whole file
-    // appear under the new name at once.
-    if (::link(from.c_str(), to.c_str()) == 0) return {};
-    switch (const int error = errno) {
-        case EEXIST:
-            return std::make_error_code(std::errc::file_exists);
-        case EPERM:  // how Linux reports a file system without hard links (FAT, some FUSE)
-        case EOPNOTSUPP:
-#if ENOTSUP != EOPNOTSUPP
-        case ENOTSUP:
+std::error_code create_whole_file(const fs::path& file, std::string_view bytes) {
+#ifdef O_TMPFILE
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    Descriptor out(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (out.get() < 0) {
+        // The file system has no unnamed files (EOPNOTSUPP), or the kernel does not know
+        // them (EISDIR, EINVAL).
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+            return create_through_temporary(file, bytes);
+        }
+        return last_error();
+    }
+    if (const std::error_code written = write_all(out.get(), bytes)) return written;
+    // Until it is linked the file has no name; closing the descriptor on any path out
+    // frees it, so nothing is left behind.
+    return link_unnamed(out.get(), file);
+#else
+    return create_through_temporary(file, bytes);
 #endif
-        case ENOSYS:
-            return std::make_error_code(std::errc::operation_not_supported);
-        default:
-            return {error, std::generic_category()};
-    }
 }
 
-unsigned long long process_id() noexcept { return static_cast<unsigned long long>(::getpid()); }
-
-bool process_alive(unsigned long long id) noexcept {
-    if (id == 0 || id > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) {
-        return false;
+std::error_code create_through_temporary(const fs::path& file, std::string_view bytes) {
+    // A taken name is another file, never one of ours: a fresh name is tried, a few times.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::uint64_t random = 0;
+        if (::getentropy(&random, sizeof random) != 0) return last_error();
+        const fs::path temporary = temporary_beside(file, random);
+        Descriptor out(::open(temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (out.get() < 0 && errno == EEXIST) continue;
+        struct stat own {};
+        if (out.get() < 0 || ::fstat(out.get(), &own) != 0) return last_error();
+        std::error_code error = write_all(out.get(), bytes);
+        const std::error_code closed = out.close();
+        if (!error) error = closed;
+        if (!error) error = place_file(temporary, file);
+        remove_own_file(temporary, own);
+        return error;
     }
-    // EPERM: the process exists but belongs to someone else.
-    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+    return std::make_error_code(std::errc::resource_unavailable_try_again);
 }
 
 }  // namespace calc::settings::platform

@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "settings/platform.h"
 
@@ -57,75 +59,104 @@ std::error_code write_all(HANDLE file, std::string_view bytes) {
     return ::FlushFileBuffers(file) ? std::error_code() : last_error();
 }
 
+// Gives the open file the name `to`, failing on any entry there. Renamed through its
+// handle, the file that moves is the one this process wrote, whatever happens to names.
+std::error_code rename_open_file(HANDLE file, const fs::path& to) {
+    const std::wstring name = fs::absolute(to).wstring();
+    const std::size_t name_bytes = name.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(info->FileName, name.data(), name_bytes);
+    if (::SetFileInformationByHandle(file, FileRenameInfo, info,
+                                     static_cast<DWORD>(buffer.size()))) {
+        return {};
+    }
+    return last_error();
+}
+
 }  // namespace
 
 std::string_view line_end() noexcept { return "\r\n"; }
 
-fs::path folder_location(const fs::path& base_dir) { return base_dir; }
+bool settings_beside_program() noexcept { return true; }
 
 std::optional<fs::path> account_home() { return std::nullopt; }
 
-std::optional<std::string> read_regular_file(const fs::path& file, std::size_t limit) {
-    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, so it reads as empty.
+std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is refused below like a
+    // device or a pipe rather than by an unrelated error.
     const Handle in(::CreateFileW(file.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!in.valid() || ::GetFileType(in.get()) != FILE_TYPE_DISK ||
-        !::GetFileSizeEx(in.get(), &size) || size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > limit) {
-        return std::nullopt;
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!in.valid()) return last_error();
+    FILE_STANDARD_INFO standard{};
+    if (::GetFileType(in.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandleEx(in.get(), FileStandardInfo, &standard,
+                                        sizeof standard) ||
+        standard.Directory) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    if (standard.EndOfFile.QuadPart < 0 ||
+        static_cast<unsigned long long>(standard.EndOfFile.QuadPart) > limit) {
+        return std::make_error_code(std::errc::file_too_large);
     }
     // The size may change while the file is read, so the read stops one byte past the limit
     // whatever the size said.
-    std::string bytes(limit + 1, '\0');
+    std::string buffer(static_cast<std::size_t>(standard.EndOfFile.QuadPart) + 1, '\0');
     std::size_t used = 0;
-    while (used < bytes.size()) {
-        DWORD n = 0;
-        if (!::ReadFile(in.get(), bytes.data() + used, static_cast<DWORD>(bytes.size() - used), &n,
-                        nullptr)) {
-            return std::nullopt;
+    for (;;) {
+        if (used == buffer.size()) {
+            if (used > limit) return std::make_error_code(std::errc::file_too_large);
+            buffer.resize(std::min(buffer.size() * 2, limit + 1));
         }
+        DWORD n = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(buffer.size() - used, 1u << 30));
+        if (!::ReadFile(in.get(), buffer.data() + used, chunk, &n, nullptr)) return last_error();
         if (n == 0) break;
         used += n;
     }
-    if (used > limit) return std::nullopt;
-    bytes.resize(used);
-    return bytes;
+    if (used > limit) return std::make_error_code(std::errc::file_too_large);
+    buffer.resize(used);
+    bytes = std::move(buffer);
+    return {};
 }
 
-std::error_code write_new_file(const fs::path& file, std::string_view bytes) {
-    // CREATE_NEW fails on any entry at the path, a link included, and never writes through
-    // one. No sharing: nobody reads, writes or deletes the file while it is being filled.
-    Handle out(::CreateFileW(file.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out.valid()) return last_error();
-    std::error_code error = write_all(out.get(), bytes);
-    if (error) {
-        // Deleted through the handle, so only this very file goes.
-        FILE_DISPOSITION_INFO dispose{};
-        dispose.DeleteFile = TRUE;
-        ::SetFileInformationByHandle(out.get(), FileDispositionInfo, &dispose, sizeof dispose);
+std::error_code create_whole_file(const fs::path& file, std::string_view bytes) {
+    return create_through_temporary(file, bytes);
+}
+
+std::error_code create_through_temporary(const fs::path& file, std::string_view bytes) {
+    std::random_device random;
+    // A taken name is another file, never one of ours: a fresh name is tried, a few times.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::uint64_t number = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+        const fs::path temporary = temporary_beside(file, number);
+        // CREATE_NEW fails on any entry at the path, a link included, and never writes
+        // through one. No sharing: nobody reads, writes or deletes the file while it is
+        // being filled and moved.
+        Handle out(::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.valid()) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            return {static_cast<int>(error), std::system_category()};
+        }
+        std::error_code error = write_all(out.get(), bytes);
+        if (!error) error = rename_open_file(out.get(), file);
+        if (error) {
+            // Deleted through the handle, so only this very file goes.
+            FILE_DISPOSITION_INFO dispose{};
+            dispose.DeleteFile = TRUE;
+            ::SetFileInformationByHandle(out.get(), FileDispositionInfo, &dispose, sizeof dispose);
+        }
+        const std::error_code closed = out.close();
+        return error ? error : closed;
     }
-    const std::error_code closed = out.close();
-    return error ? error : closed;
-}
-
-std::error_code place_file(const fs::path& from, const fs::path& to) {
-    // Without MOVEFILE_REPLACE_EXISTING the move fails on any entry at `to`.
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
-    return last_error();
-}
-
-unsigned long long process_id() noexcept { return ::GetCurrentProcessId(); }
-
-bool process_alive(unsigned long long id) noexcept {
-    if (id > std::numeric_limits<DWORD>::max()) return false;
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
+    return std::make_error_code(std::errc::resource_unavailable_try_again);
 }
 
 }  // namespace calc::settings::platform

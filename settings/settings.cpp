@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -19,8 +18,6 @@ namespace calc::settings {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -61,67 +58,6 @@ std::optional<std::string_view> header_name(std::string_view line) {
     return line.substr(1, close - 1);
 }
 
-// File names as UTF-8 on every system, so that a Windows folder holding names outside the
-// ANSI code page is still scanned.
-std::string utf8_name(const fs::path& path) {
-    const std::u8string name = path.filename().u8string();
-    return {name.begin(), name.end()};
-}
-
-// The process id in the name of one of the temporary files beside `file`, if it is one.
-std::optional<unsigned long long> temporary_owner(std::string_view name,
-                                                  std::string_view file_name) {
-    if (name.size() <= file_name.size() + 1 + TEMPORARY_SUFFIX.size() ||
-        !name.starts_with(file_name) || name[file_name.size()] != '.' ||
-        !name.ends_with(TEMPORARY_SUFFIX)) {
-        return std::nullopt;
-    }
-    const std::string_view digits = name.substr(
-        file_name.size() + 1, name.size() - file_name.size() - 1 - TEMPORARY_SUFFIX.size());
-    if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
-    unsigned long long id = 0;
-    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (parsed.ec != std::errc()) return std::nullopt;
-    return id;
-}
-
-// A start that was killed between creating its temporary file and removing it leaves the
-// file behind. It belongs to a dead process when no process has its id any more; a live
-// id is a start still writing (or, rarely, an unrelated process that got the id again, in
-// which case the file stays until a start after that process has ended). The id of this
-// process is dead too: this start has not begun writing yet. Ids are only told apart within
-// one process id space: two containers that share a home folder could see each other's
-// live writer as dead; the writer whose file went then fails with a clear error, and its
-// next start succeeds. Removal is best effort and never stops a start; a folder entry is
-// never removed, a link only as itself.
-void remove_stale_temporaries(const fs::path& file) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const unsigned long long self = platform::process_id();
-    std::error_code ec;
-    std::string file_name;
-    try {
-        file_name = utf8_name(file);
-    } catch (const std::exception&) {
-        return;
-    }
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::optional<unsigned long long> owner;
-        try {
-            owner = temporary_owner(utf8_name(it->path()), file_name);
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (!owner || (*owner != self && platform::process_alive(*owner))) continue;
-        std::error_code ignored;
-        if (fs::is_directory(it->symlink_status(ignored))) continue;
-        fs::remove(it->path(), ignored);
-    }
-}
-
-[[noreturn]] void fail_creation(const fs::path& file, const std::error_code& error) {
-    throw StartupError("Cannot create the settings file " + file.string() + ": " + error.message());
-}
-
 }  // namespace
 
 std::string new_file_contents() {
@@ -144,7 +80,9 @@ fs::path home_directory() {
 }
 
 fs::path settings_folder(const fs::path& base_dir) {
-    const fs::path folder = platform::folder_location(base_dir);
+    const fs::path folder = platform::settings_beside_program()
+                                ? base_dir
+                                : home_directory() / ".config" / "quorvane";
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -213,46 +151,26 @@ std::optional<int> parse_width(std::string_view value, int min_w, int max_w) {
     return static_cast<int>(std::clamp<std::int64_t>(number, min_w, max_w));
 }
 
-fs::path temporary_file(const fs::path& file, unsigned long long process_id) {
-    fs::path name = file.filename();
-    name += "." + std::to_string(process_id) + std::string(TEMPORARY_SUFFIX);
-    return file.parent_path() / name;
-}
-
 bool create_new_file(const fs::path& file) {
-    const std::string contents = new_file_contents();
-    const fs::path temporary = temporary_file(file, platform::process_id());
-    if (const std::error_code written = platform::write_new_file(temporary, contents)) {
-        fail_creation(file, written);
-    }
-    const std::error_code placed = platform::place_file(temporary, file);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    if (!placed) return true;
-    if (placed == std::errc::file_exists) return false;
-    if (placed != std::errc::operation_not_supported) fail_creation(file, placed);
-
-    // Without hard links the file can only be created exclusively where it belongs; it is
-    // removed again if it cannot be filled, so a half-written file is never kept.
-    const std::error_code direct = platform::write_new_file(file, contents);
-    if (!direct) return true;
-    if (direct == std::errc::file_exists) return false;
-    fail_creation(file, direct);
+    const std::error_code error = platform::create_whole_file(file, new_file_contents());
+    if (!error) return true;
+    if (error == std::errc::file_exists) return false;
+    throw StartupError("Cannot create the settings file " + file.string() + ": " + error.message());
 }
 
 int load_width(const fs::path& file, int min_w, int max_w) {
     assert(min_w <= max_w);
     const int default_width = std::clamp(DEFAULT_WIDTH, min_w, max_w);
-    remove_stale_temporaries(file);
     std::error_code ec;
     // A dangling link is an entry too: it is read (as empty), never replaced by a new file.
     // Only a plain "not found" leads to creation; any other doubt is settled by the exclusive
     // creation, which either reports the entry or fails for a reason worth stopping for.
     const bool exists = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
     if ((!exists || ec) && create_new_file(file)) return default_width;
-    const std::optional<std::string> bytes = platform::read_regular_file(file, MAX_FILE_BYTES);
-    const std::optional<std::string> value =
-        ini_value(bytes.value_or(std::string()), SECTION, WIDTH_KEY);
+    // Anything that cannot be read whole reads as an empty file.
+    std::string bytes;
+    (void)platform::read_regular_file(file, MAX_FILE_BYTES, bytes);
+    const std::optional<std::string> value = ini_value(bytes, SECTION, WIDTH_KEY);
     return value ? parse_width(*value, min_w, max_w).value_or(default_width) : default_width;
 }
 

@@ -91,22 +91,14 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
 /// @return the clamped width; nothing when the value is unusable
 std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 
-/// The temporary file in which a start writes a new settings file before putting it in
-/// place: "<file name>.<process id>.tmp" beside `file`. A later start removes such a file
-/// when no running process has that id any more, or when the id is its own.
-/// @param file the path of setup.ini
-/// @param process_id the id of the writing process
-/// @return the temporary file's path
-std::filesystem::path temporary_file(const std::filesystem::path& file,
-                                     unsigned long long process_id);
-
 /// Creates the settings file with `new_file_contents()`, whole or not at all, unless an
 /// entry (of any kind, a dangling link included) stands at its path.
 ///
-/// The bytes go to this process's `temporary_file` first, created exclusively (never through
-/// a link) and flushed to the disk; it is then put at `file` without replacing anything and
-/// removed. On a file system without hard links (POSIX) the file is instead created
-/// exclusively in place, and removed again if it cannot be filled.
+/// The file is written and flushed to the disk before any name points to it, and then put
+/// at `file` without replacing or following anything there (`platform::create_whole_file`).
+/// No file that this call did not create is ever removed. A process killed part-way leaves
+/// nothing on Linux, and elsewhere at most a temporary file
+/// "setup.ini.<16 hexadecimal digits>.tmp" that no later start touches or needs.
 /// @param file the path of setup.ini, whose folder exists
 /// @return true when this call created the file; false when an entry was already there,
 ///         which is left untouched
@@ -117,7 +109,6 @@ bool create_new_file(const std::filesystem::path& file);
 /// Reads the window width from the settings file, or creates the file when nothing at all
 /// exists at its path.
 ///
-/// Leftover temporary files of killed starts are removed first (see `temporary_file`).
 /// Existence is judged without following a link: a link at the path, dangling or not, is an
 /// existing entry. A new file is made by `create_new_file`; when another process creates
 /// the file first, that file is read. An existing entry is only read, never written, renamed

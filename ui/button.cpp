@@ -2,11 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/button.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -43,22 +40,13 @@ QSize Button::sizeHint() const { return iconSize(); }
 QString Button::style_sheet() { return QString::fromLatin1(BUTTON_STYLE); }
 
 QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio) {
-    std::optional<QByteArray> bytes = read_file_bytes(file);
-    if (!bytes) {
-        throw StartupError("Cannot read the button image " + file.string() +
-                           ": cannot open the file");
-    }
-    QBuffer buffer(&*bytes);
-    QImageReader reader(&buffer);
-    QImage image;
-    if (!reader.read(&image)) {
-        throw StartupError("Cannot read the button image " + file.string() + ": " +
-                           reader.errorString().toStdString());
-    }
+    std::string why;
+    std::optional<QImage> image = read_image_file(file, why);
+    if (!image) throw StartupError("Cannot read the button image " + file.string() + ": " + why);
     // Scaling keeps the format: a palette image would come back dithered to its palette.
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    image->convertTo(QImage::Format_ARGB32_Premultiplied);
     const int edge = static_cast<int>(std::lround(size * device_pixel_ratio));
-    QImage scaled = image.scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = image->scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(device_pixel_ratio);
     return scaled;
 }

@@ -51,7 +51,9 @@ class Button : public QPushButton {
 /// @param size the edge length in device-independent pixels, > 0
 /// @param device_pixel_ratio device pixels per device-independent pixel, > 0
 /// @return the scaled image, with its device pixel ratio set
-/// @throws StartupError when the file is missing or is not a readable image
+/// @throws StartupError when the file is missing, is no regular file, is larger than
+///         MAX_IMAGE_FILE_BYTES, is more than MAX_IMAGE_EDGE pixels wide or high, or is not
+///         a readable PNG image (see `read_image_file`); the message names the file
 QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio);
 
 }  // namespace calc

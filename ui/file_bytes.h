@@ -3,16 +3,44 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace calc {
 
-/// Reads a whole file by its native name. Qt opens files by QString names, which cannot hold
-/// every byte string that a Linux file name may be (a folder name that is not UTF-8); a
-/// stream opens the native name as it is.
+/// The largest button image or icon file that is read, in bytes: many times the size of
+/// any sensible artwork, small enough to read at once.
+inline constexpr std::size_t MAX_IMAGE_FILE_BYTES = 4 * 1024 * 1024;
+
+/// The largest width and height of a button image or icon, in pixels: well above the
+/// artwork's 256 pixels, and small enough that 22 such images decode within seconds.
+inline constexpr int MAX_IMAGE_EDGE = 4096;
+
+/// Reads one of the program's own data files whole, by its native name (Qt opens files by
+/// QString names, which cannot hold every byte string that a Linux file name may be).
+///
+/// Only a regular file is read: what was opened is checked, so a folder, a pipe or a
+/// device is refused at once, never waited on or read without end; a link is followed.
 /// @param file the file's path
-/// @return the file's bytes, or nothing when it cannot be opened or read
-std::optional<QByteArray> read_file_bytes(const std::filesystem::path& file);
+/// @param limit the largest size read
+/// @param[out] why when nothing is returned, the reason, fit for a message ("it is not a
+///        regular file", "it is larger than 4194304 bytes", or the system's error)
+/// @return the file's bytes; nothing when it cannot be read whole within the limit
+std::optional<QByteArray> read_file_bytes(const std::filesystem::path& file, std::size_t limit,
+                                          std::string& why);
+
+/// Reads and decodes an image file of the program's own (a button image or an icon).
+///
+/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES, and the image's size,
+/// taken from its header, is checked against MAX_IMAGE_EDGE before any pixel is decoded.
+/// Nothing is thrown: every failure is a reason.
+/// @param file the image file
+/// @param[out] why when nothing is returned, the reason, fit for a message
+/// @return the image; nothing when the file cannot be read, breaks a bound or does not
+///         decode
+std::optional<QImage> read_image_file(const std::filesystem::path& file, std::string& why);
 
 }  // namespace calc

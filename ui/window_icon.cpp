@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/window_icon.h"
 
-#include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "ui/file_bytes.h"
@@ -17,9 +18,9 @@ QIcon load_window_icon(const std::filesystem::path& icons_dir) {
     for (std::filesystem::directory_iterator entry(icons_dir, error), end; !error && entry != end;
          entry.increment(error)) {
         if (entry->path().extension() != ".png") continue;
-        QPixmap image;
-        const std::optional<QByteArray> bytes = read_file_bytes(entry->path());
-        if (bytes && image.loadFromData(*bytes, "PNG")) icon.addPixmap(image);
+        std::string why;
+        const std::optional<QImage> image = read_image_file(entry->path(), why);
+        if (image) icon.addPixmap(QPixmap::fromImage(*image));
     }
     return icon;
 }

@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <regex>
 #include <vector>
 
+#include "settings/platform.h"
 #include "settings/settings.h"
 #include "tests/settings/support.h"
 
@@ -41,6 +46,135 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 400}),
     row_name<ExistingRow>);
+
+// The entries that cannot be read as data, each refused at once: a pipe or a device never
+// blocks the reader and never feeds it without end.
+INSTANTIATE_TEST_SUITE_P(
+    Posix, FileReader,
+    testing::Values(
+        ReaderRow{"Pipe",
+                  [](const fs::path& file, const fs::path&) {
+                      ASSERT_EQ(0, ::mkfifo(file.c_str(), 0600));
+                  },
+                  100, ReadOutcome::NotRegularFile, ""},
+        ReaderRow{"LinkToDevZero",
+                  [](const fs::path& file, const fs::path&) {
+                      fs::create_symlink("/dev/zero", file);
+                  },
+                  100, ReadOutcome::NotRegularFile, ""},
+        ReaderRow{"LinkToFolder",
+                  [](const fs::path& file, const fs::path& root) {
+                      fs::create_symlink(root, file);
+                  },
+                  100, ReadOutcome::NotRegularFile, ""},
+        ReaderRow{"LinkToFile",
+                  [](const fs::path& file, const fs::path& root) {
+                      write_bytes(root / "real.bin", "real");
+                      fs::create_symlink(root / "real.bin", file);
+                  },
+                  100, ReadOutcome::Bytes, "real"},
+        // A sparse file costs nothing here (Wine writes every zero of one); its size
+        // alone refuses it.
+        ReaderRow{"SparseThreeGibibytes",
+                  [](const fs::path& file, const fs::path&) {
+                      write_bytes(file, "x");
+                      fs::resize_file(file, 3ull << 30);
+                  },
+                  4u << 20, ReadOutcome::TooLarge, ""},
+        ReaderRow{"DanglingLink",
+                  [](const fs::path& file, const fs::path& root) {
+                      fs::create_symlink(root / "missing.bin", file);
+                  },
+                  100, ReadOutcome::CannotOpen, ""}),
+    row_name<ReaderRow>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, Leftover,
+    testing::Values(LeftoverRow{"LinkToFileElsewhere", "setup.ini.{id}.tmp", dead_process_id,
+                                [](const fs::path& entry, const fs::path& file) {
+                                    const fs::path target = file.parent_path().parent_path() /
+                                                            "elsewhere.ini";
+                                    write_bytes(target, "keep");
+                                    fs::create_symlink(target, entry);
+                                }},
+                    LeftoverRow{"Pipe", "setup.ini.{id}.tmp", own_process_id,
+                                [](const fs::path& entry, const fs::path&) {
+                                    ASSERT_EQ(0, ::mkfifo(entry.c_str(), 0600));
+                                }}),
+    row_name<LeftoverRow>);
+
+struct KilledRow {
+    std::string name;
+    std::error_code (*create)(const fs::path&, std::string_view);
+    bool leaves_temporary;
+};
+
+class KilledStart : public testing::TestWithParam<KilledRow> {
+  protected:
+    Sandbox sandbox;
+};
+
+// Whether the folder's file system makes unnamed files; without them the first way works
+// as the second.
+bool makes_unnamed_files(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+// A start killed in the middle of writing: a file size limit below the new file's length
+// sends SIGXFSZ, whose default action ends the process there. No setup.ini appears; the
+// next start creates it whole and leaves whatever the killed one left.
+TEST_P(KilledStart, LeavesNoPartFileAndHarmsNoLaterStart) {
+    const fs::path file = sandbox.settings_file();
+    const fs::path folder = file.parent_path();
+    if (!GetParam().leaves_temporary && !makes_unnamed_files(folder)) {
+        GTEST_SKIP() << folder << " is on a file system without unnamed files";
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        const rlimit small{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        (void)GetParam().create(file, new_file_contents());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+
+    std::vector<std::string> left = folder_names(folder);
+    EXPECT_FALSE(std::count(left.begin(), left.end(), "setup.ini"));
+    if (GetParam().leaves_temporary) {
+        ASSERT_EQ(1u, left.size());
+        EXPECT_TRUE(std::regex_match(left[0], std::regex(R"(setup\.ini\.[0-9a-f]{16}\.tmp)")))
+            << left[0];
+        EXPECT_EQ(10u, fs::file_size(folder / left[0]));
+    } else {
+        EXPECT_TRUE(left.empty());
+    }
+    const std::vector<EntrySnapshot> before = [&] {
+        std::vector<EntrySnapshot> seen;
+        for (const std::string& name : left) seen.push_back(snapshot(folder / name));
+        return seen;
+    }();
+
+    EXPECT_EQ(400, load_width(file, MIN_W, MAX_W));
+    EXPECT_EQ(expected_new_file(), read_bytes(file));
+    for (std::size_t i = 0; i < left.size(); ++i) EXPECT_EQ(before[i], snapshot(folder / left[i]));
+    left.push_back("setup.ini");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, folder_names(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, KilledStart,
+    testing::Values(KilledRow{"UnnamedFile", platform::create_whole_file, false},
+                    KilledRow{"NamedTemporary", platform::create_through_temporary, true}),
+    row_name<KilledRow>);
 
 TEST(SettingsPosix, DanglingLinkTargetStaysMissing) {
     const Sandbox sandbox;

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "settings/platform.h"
 #include "tests/settings/support.h"
 
 namespace calc::settings::test {
@@ -233,64 +237,163 @@ INSTANTIATE_TEST_SUITE_P(
                     400}),
     row_name<ExistingRow>);
 
-enum class Owner { Dead, Own, Live };
-
-struct LeftoverRow {
-    std::string name;
-    std::string existing;  // the settings file's bytes before the start, if any
-    Owner owner;
-    std::string name_pattern;  // "{id}" stands for the owner's process id
-    bool folder;               // a folder rather than a file
-    bool removed;
-};
-
-class Leftover : public testing::TestWithParam<LeftoverRow> {
-  protected:
-    Sandbox sandbox;
-};
-
-TEST_P(Leftover, IsRemovedOnlyWhenStale) {
+// Names and entries that earlier versions, killed starts or other processes may leave
+// beside setup.ini. Every start, with or without setup.ini, leaves them exactly as they are.
+TEST_P(Leftover, IsNeverTouched) {
     const LeftoverRow& row = GetParam();
     const fs::path file = sandbox.settings_file();
-    const unsigned long long id = row.owner == Owner::Dead  ? dead_process_id()
-                                  : row.owner == Owner::Own ? own_process_id()
-                                                            : live_process_id();
-    std::string name = row.name_pattern;
-    name.replace(name.find("{id}"), 4, std::to_string(id));
-    const fs::path leftover = file.parent_path() / name;
-    if (row.folder) {
-        fs::create_directory(leftover);
-    } else {
-        write_bytes(leftover, "[Settings]\nwid");  // cut off as by a kill
+    std::string name = row.entry_name;
+    if (const std::size_t at = name.find("{id}"); at != std::string::npos) {
+        name.replace(at, 4, std::to_string(row.id()));
     }
-    if (!row.existing.empty()) write_bytes(file, row.existing);
-
-    EXPECT_EQ(row.existing.empty() ? 400 : 450, load_width(file, MIN_W, MAX_W));
-    EXPECT_EQ(row.existing.empty() ? expected_new_file() : row.existing, read_bytes(file));
-    EXPECT_NE(row.removed, fs::exists(fs::symlink_status(leftover)));
-    std::vector<std::string> names{"setup.ini"};
-    if (!row.removed) names.push_back(name);
+    const fs::path entry = file.parent_path() / name;
+    row.make(entry, file);
+    const EntrySnapshot before = snapshot(entry);
+    std::vector<std::string> names{"setup.ini", name};
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, folder_names(file.parent_path()));
+
+    // The first start creates the file; the second one reads it.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(400, load_width(file, MIN_W, MAX_W)) << "start " << start;
+        EXPECT_EQ(expected_new_file(), read_bytes(file));
+        EXPECT_EQ(before, snapshot(entry)) << "start " << start;
+        EXPECT_EQ(names, folder_names(file.parent_path()));
+    }
+}
+
+void cut_off_file(const fs::path& entry, const fs::path&) {
+    write_bytes(entry, "[Settings]\nwid");  // cut off as by a kill
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, Leftover,
     testing::Values(
-        LeftoverRow{"KilledBeforePlacing", "", Owner::Dead, "setup.ini.{id}.tmp", false, true},
-        // Killed between placing the file and removing the temporary one.
-        LeftoverRow{"KilledAfterPlacing", "[Settings]\nwidth = 450\n", Owner::Dead,
-                    "setup.ini.{id}.tmp", false, true},
-        // An earlier start that had this process's id cannot still be writing.
-        LeftoverRow{"OwnId", "", Owner::Own, "setup.ini.{id}.tmp", false, true},
-        // Another start may be writing it right now.
-        LeftoverRow{"LiveWriter", "", Owner::Live, "setup.ini.{id}.tmp", false, false},
-        LeftoverRow{"Folder", "", Owner::Dead, "setup.ini.{id}.tmp", true, false},
-        LeftoverRow{"OtherFileName", "", Owner::Dead, "other.ini.{id}.tmp", false, false},
-        LeftoverRow{"OtherSuffix", "", Owner::Dead, "setup.ini.{id}.tmp.bak", false, false},
-        LeftoverRow{"NoDot", "", Owner::Dead, "setup.ini{id}.tmp", false, false},
-        LeftoverRow{"NotDigits", "", Owner::Dead, "setup.ini.x{id}.tmp", false, false}),
+        LeftoverRow{"DeadProcessId", "setup.ini.{id}.tmp", dead_process_id, cut_off_file},
+        LeftoverRow{"OwnProcessId", "setup.ini.{id}.tmp", own_process_id, cut_off_file},
+        // A live start in another process id space looks the same as a dead or a
+        // foreign one here.
+        LeftoverRow{"LiveProcessId", "setup.ini.{id}.tmp", live_process_id, cut_off_file},
+        LeftoverRow{"IdZero", "setup.ini.0.tmp", nullptr, cut_off_file},
+        // Beyond 32 bits: no process has it.
+        LeftoverRow{"IdBeyond32Bits", "setup.ini.4294967297.tmp", nullptr, cut_off_file},
+        LeftoverRow{"CompleteFile", "setup.ini.{id}.tmp", dead_process_id,
+                    [](const fs::path& entry, const fs::path&) {
+                        write_bytes(entry, "[Settings]\nwidth = 450\n");
+                    }},
+        // The form of this version's own temporary files.
+        LeftoverRow{"RandomName", "setup.ini.0123456789abcdef.tmp", nullptr, cut_off_file},
+        LeftoverRow{"FolderWithOwnId", "setup.ini.{id}.tmp", own_process_id,
+                    [](const fs::path& entry, const fs::path&) {
+                        fs::create_directory(entry);
+                        write_bytes(entry / "inside", "x");
+                    }}),
     row_name<LeftoverRow>);
+
+using CreationWay = std::error_code (*)(const fs::path&, std::string_view);
+
+struct CreationRow {
+    std::string name;
+    CreationWay create;
+};
+
+class Creation : public testing::TestWithParam<CreationRow> {
+  protected:
+    Sandbox sandbox;
+};
+
+// Both ways make the whole file and nothing else, and leave an entry at the path alone.
+TEST_P(Creation, MakesWholeFileOrLeavesEntry) {
+    const fs::path file = sandbox.settings_file();
+    const std::string bytes = "first\n";
+    ASSERT_EQ(std::error_code(), GetParam().create(file, bytes));
+    EXPECT_EQ(bytes, read_bytes(file));
+    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
+
+    const EntrySnapshot before = snapshot(file);
+    EXPECT_EQ(std::errc::file_exists, GetParam().create(file, "second\n"));
+    EXPECT_EQ(before, snapshot(file));
+    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
+
+    const fs::path folder = file.parent_path() / "folder.ini";
+    fs::create_directory(folder);
+    EXPECT_EQ(std::errc::file_exists, GetParam().create(folder, "third\n"));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ((std::vector<std::string>{"folder.ini", "setup.ini"}),
+              folder_names(file.parent_path()));
+}
+
+TEST_P(Creation, MissingFolderFailsAndLeavesNothing) {
+    const fs::path missing = sandbox.root() / "missing";
+    const std::error_code error = GetParam().create(missing / "setup.ini", "x");
+    EXPECT_TRUE(error);
+    EXPECT_NE(std::errc::file_exists, error);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Creation,
+    testing::Values(CreationRow{"Whole", platform::create_whole_file},
+                    CreationRow{"ThroughTemporary", platform::create_through_temporary}),
+    row_name<CreationRow>);
+
+TEST(SettingsTemporaryName, IsTheFileNameWithSixteenHexDigits) {
+    const fs::path file = fs::path("folder") / "setup.ini";
+    EXPECT_EQ(fs::path("folder") / "setup.ini.0123456789abcdef.tmp",
+              platform::temporary_beside(file, 0x0123456789abcdefull));
+    // Leading zeros keep the length: every name has the same form.
+    EXPECT_EQ(fs::path("folder") / "setup.ini.000000000000002a.tmp",
+              platform::temporary_beside(file, 42));
+}
+
+TEST_P(FileReader, ReadsRegularFileWithinLimit) {
+    const ReaderRow& row = GetParam();
+    const fs::path file = sandbox.root() / "data.bin";
+    row.make(file, sandbox.root());
+    const EntrySnapshot before = snapshot(file);
+    std::string bytes = "stale";
+    const std::error_code error = platform::read_regular_file(file, row.limit, bytes);
+    switch (row.outcome) {
+        case ReadOutcome::Bytes:
+            EXPECT_EQ(std::error_code(), error);
+            EXPECT_EQ(row.bytes, bytes);
+            break;
+        case ReadOutcome::NotRegularFile:
+            EXPECT_EQ(std::errc::invalid_argument, error);
+            break;
+        case ReadOutcome::TooLarge:
+            EXPECT_EQ(std::errc::file_too_large, error);
+            break;
+        case ReadOutcome::CannotOpen:
+            EXPECT_TRUE(error);
+            EXPECT_NE(std::errc::invalid_argument, error);
+            EXPECT_NE(std::errc::file_too_large, error);
+            break;
+    }
+    if (row.outcome != ReadOutcome::Bytes) {
+        EXPECT_EQ("", bytes);
+    }
+    EXPECT_EQ(before, snapshot(file));
+}
+
+std::function<void(const fs::path&, const fs::path&)> file_of(std::string bytes) {
+    return [bytes](const fs::path& file, const fs::path&) { write_bytes(file, bytes); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FileReader,
+    testing::Values(
+        ReaderRow{"Small", file_of("abc"), 100, ReadOutcome::Bytes, "abc"},
+        ReaderRow{"Empty", file_of(""), 100, ReadOutcome::Bytes, ""},
+        // The largest file that is read.
+        ReaderRow{"AtLimit", file_of(std::string(100, 'a')), 100, ReadOutcome::Bytes,
+                  std::string(100, 'a')},
+        ReaderRow{"OneByteOver", file_of(std::string(101, 'a')), 100, ReadOutcome::TooLarge, ""},
+        ReaderRow{"Folder",
+                  [](const fs::path& file, const fs::path&) { fs::create_directory(file); }, 100,
+                  ReadOutcome::NotRegularFile, ""},
+        ReaderRow{"Missing", [](const fs::path&, const fs::path&) {}, 100,
+                  ReadOutcome::CannotOpen, ""}),
+    row_name<ReaderRow>);
 
 TEST(SettingsNewFile, IsBuiltFromTheConstants) {
     EXPECT_EQ(expected_new_file(), new_file_contents());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace calc::settings::test {
@@ -86,6 +87,40 @@ struct ExistingRow {
 
 /// Starts with an entry already at the settings file's path.
 class ExistingEntry : public testing::TestWithParam<ExistingRow> {
+  protected:
+    Sandbox sandbox;
+};
+
+/// What reading a file must give.
+enum class ReadOutcome { Bytes, NotRegularFile, TooLarge, CannotOpen };
+
+/// A row of the file reader's table: something made at a path, the size limit, and what
+/// reading it must give (the bytes, when it is read).
+struct ReaderRow {
+    std::string name;
+    std::function<void(const fs::path& file, const fs::path& root)> make;
+    std::size_t limit;
+    ReadOutcome outcome;
+    std::string bytes;
+};
+
+/// Reads an entry made in a fresh sandbox.
+class FileReader : public testing::TestWithParam<ReaderRow> {
+  protected:
+    Sandbox sandbox;
+};
+
+/// A row of the leftover table: an entry beside setup.ini whose name looks like a
+/// temporary file of an earlier start, which no start may touch.
+struct LeftoverRow {
+    std::string name;
+    std::string entry_name;  // "{id}" stands for the number of `id`
+    std::function<unsigned long long()> id;
+    std::function<void(const fs::path& entry, const fs::path& file)> make;
+};
+
+/// Starts beside an entry named like a leftover temporary file.
+class Leftover : public testing::TestWithParam<LeftoverRow> {
   protected:
     Sandbox sandbox;
 };

@@ -3,12 +3,18 @@
 //
 // The window's wiring under the offscreen platform: clicks and keys reach the engine,
 // sizes follow the settings file, the display shows every text whole or shows that there
-// is more, tooltips come and go with the pointer, and a bad image stops start-up. Each App
-// gets its own HOME and a base directory with generated images.
+// is more, tooltips come and go with the pointer, a bad button image stops start-up and a
+// bad icon is left out. Each App gets its own HOME and a base directory with generated
+// images.
+#include <sys/stat.h>
+
 #include <QAccessible>
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +23,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +35,12 @@
 #include "settings/startup_error.h"
 #include "ui/button.h"
 #include "ui/display_field.h"
+#include "ui/file_bytes.h"
 #include "ui/fonts.h"
 #include "ui/key_adapter.h"
 #include "ui/layout.h"
 #include "ui/tooltip.h"
+#include "ui/window_icon.h"
 #include "ui/window_metrics.h"
 
 using calc::App;
@@ -55,10 +65,108 @@ Key key_for(QChar c) {
     return {static_cast<Qt::Key>(c.toUpper().unicode()), Qt::NoModifier, QString(c)};
 }
 
+// Puts an entry at a path, where an image file is expected.
+using MakeEntry = std::function<void(const QString& path)>;
+
+bool write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray png_of(QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(0x40, 0x80, 0xc0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The CRC-32 of PNG chunks (ISO 3309), bit by bit.
+quint32 png_crc(QByteArrayView bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put_big_endian(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+}
+
+// A valid small PNG whose header claims `edge` x `edge` pixels.
+QByteArray png_header_claiming(quint32 edge) {
+    QByteArray png = png_of(QSize(1, 1));
+    // After the 8-byte signature: the header chunk's length, "IHDR", width, height, five
+    // more bytes, and its CRC over the type and the data.
+    put_big_endian(png, 16, edge);
+    put_big_endian(png, 20, edge);
+    put_big_endian(png, 29, png_crc(QByteArrayView(png).sliced(12, 17)));
+    return png;
+}
+
+MakeEntry file_of(const QByteArray& bytes) {
+    return [bytes](const QString& path) { QVERIFY(write_file(path, bytes)); };
+}
+
+// A valid 256-pixel image followed by zeros up to `size` bytes: the decoder stops at the
+// image's end, so only the file's size can refuse it.
+MakeEntry padded_png(qint64 size) {
+    return [size](const QString& path) {
+        QVERIFY(write_file(path, png_of(QSize(256, 256))));
+        QVERIFY(QFile::resize(path, size));
+    };
+}
+
+struct BadEntry {
+    const char* name;
+    MakeEntry make;
+    const char* reason;  // in the start-up message
+};
+
+// Entries that break a rule for the program's image files: each is refused at once,
+// without blocking, without reading past the size limit, and without decoding a pixel.
+std::vector<BadEntry> bad_entries() {
+    const auto file_bytes = static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES);
+    return {
+        {"missing", [](const QString&) {}, "No such file"},
+        {"not an image", file_of("this is not a PNG"), ""},
+        {"truncated PNG", file_of(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), ""},
+        {"folder", [](const QString& path) { QVERIFY(QDir().mkdir(path)); },
+         "not a regular file"},
+        // Opening a pipe for reading would wait for a writer for ever.
+        {"pipe", [](const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path), 0600), 0); },
+         "not a regular file"},
+        // A device with no end.
+        {"link to /dev/zero",
+         [](const QString& path) { QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path)); },
+         "not a regular file"},
+        // The smallest file past the limit.
+        {"one byte past the size limit", padded_png(file_bytes + 1), "larger than 4194304 bytes"},
+        // Sparse: the size alone is refused, nothing is read.
+        {"three gibibytes", padded_png(3ll << 30), "larger than 4194304 bytes"},
+        {"one pixel too wide", file_of(png_of(QSize(calc::MAX_IMAGE_EDGE + 1, 1))),
+         "4097 x 1 pixels"},
+        {"one pixel too high", file_of(png_of(QSize(1, calc::MAX_IMAGE_EDGE + 1))),
+         "1 x 4097 pixels"},
+        // Small on disk, 30000 x 30000 pixels when decoded.
+        {"image bomb", file_of(png_header_claiming(30000)), "30000 x 30000 pixels"},
+    };
+}
+
+QString assets_file(const QString& base_dir, std::string_view name) {
+    return base_dir + QStringLiteral("/assets/") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Route)
 Q_DECLARE_METATYPE(Key)
+Q_DECLARE_METATYPE(MakeEntry)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -95,6 +203,10 @@ class WindowTest : public QObject {
     void palette_image_scales_without_dithering();
     void bad_image_stops_startup_data();
     void bad_image_stops_startup();
+    void images_at_the_bounds_load_data();
+    void images_at_the_bounds_load();
+    void bad_icon_is_left_out_data();
+    void bad_icon_is_left_out();
 
   private:
     std::unique_ptr<App> shown_app(int width = 400);
@@ -913,34 +1025,69 @@ void WindowTest::palette_image_scales_without_dithering() {
 }
 
 void WindowTest::bad_image_stops_startup_data() {
-    QTest::addColumn<QByteArray>("contents");  // empty: the file is missing
+    QTest::addColumn<MakeEntry>("make");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("not an image") << QByteArray("this is not a PNG");
-    QTest::newRow("truncated PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (const BadEntry& entry : bad_entries()) {
+        QTest::newRow(entry.name) << entry.make << QString::fromUtf8(entry.reason);
+    }
 }
 
 void WindowTest::bad_image_stops_startup() {
-    QFETCH(QByteArray, contents);
+    QFETCH(MakeEntry, make);
+    QFETCH(QString, reason);
 
     QTemporaryDir broken;
     QVERIFY(broken.isValid());
     write_images(broken.path());
-    QFile image(broken.path() + QStringLiteral("/assets/button_eq.png"));
-    QVERIFY(image.remove());
-    if (!contents.isEmpty()) {
-        QVERIFY(image.open(QIODevice::WriteOnly));
-        image.write(contents);
-        image.close();
-    }
+    const QString image = assets_file(broken.path(), "button_eq.png");
+    QVERIFY(QFile::remove(image));
+    make(image);
 
     try {
         App app(QFile::encodeName(broken.path()).toStdString());
         QFAIL("start-up went on without button_eq.png");
     } catch (const calc::StartupError& error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("button_eq.png")),
-                 error.what());
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.contains(QStringLiteral("button_eq.png")), error.what());
+        QVERIFY2(message.contains(reason), error.what());
     }
+}
+
+void WindowTest::images_at_the_bounds_load_data() {
+    QTest::addColumn<MakeEntry>("make");
+
+    // The largest allowed sizes, in bytes and in pixels.
+    QTest::newRow("at the size limit") << padded_png(static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES));
+    QTest::newRow("largest edges")
+        << file_of(png_of(QSize(calc::MAX_IMAGE_EDGE, calc::MAX_IMAGE_EDGE)));
+}
+
+void WindowTest::images_at_the_bounds_load() {
+    QFETCH(MakeEntry, make);
+
+    const QString file = base.path() + QStringLiteral("/bound.png");
+    QFile::remove(file);
+    make(file);
+    const QImage scaled =
+        calc::load_button_image(QFile::encodeName(file).toStdString(), 400 / 5.5, 1.0);
+    QCOMPARE(scaled.size(), QSize(73, 73));
+    QCOMPARE(scaled.pixel(36, 36), qRgb(0x40, 0x80, 0xc0));
+}
+
+void WindowTest::bad_icon_is_left_out_data() { bad_image_stops_startup_data(); }
+
+// Beside one good icon, the bad one is left out as a missing one would be.
+void WindowTest::bad_icon_is_left_out() {
+    QFETCH(MakeEntry, make);
+
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    QVERIFY(write_file(icons.path() + QStringLiteral("/32.png"), png_of(QSize(32, 32))));
+    make(icons.path() + QStringLiteral("/99.png"));
+
+    const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
 QTEST_MAIN(WindowTest)

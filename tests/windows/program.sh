@@ -56,6 +56,15 @@ wait_window() {
     timeout 20 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1
 }
 
+# The pop-ups of the program: Wine keeps a 1 x 1 unmanaged window of its own mapped at
+# (-1, -1), which is left out.
+tooltip_popups() {
+    local id position
+    popups | while read -r id position; do
+        [[ $(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}') -gt 1 ]] && echo "$id $position"
+    done
+}
+
 # Starts the program; sets app_pid and window, and start_ms (the time to the window).
 start_app() {
     local started=$(date +%s%N)
@@ -142,7 +151,7 @@ read -r ac_x ac_y <<<"$(cell_corner AC)"
 xdotool mousemove --window "$window" $(cell_middle AC)
 first=
 for _ in $(seq 40); do
-    first=$(popups)
+    first=$(tooltip_popups)
     [[ -n $first ]] && break
     sleep 0.05
 done
@@ -151,7 +160,7 @@ check "one pop-up at the button's corner minus 30" "$(cut -d' ' -f2 <<<"$first")
 rebuilt=0
 for _ in $(seq 10); do
     sleep 0.1
-    [[ -n $first && $(popups) == "$first" ]] || rebuilt=$((rebuilt + 1))
+    [[ -n $first && $(tooltip_popups) == "$first" ]] || rebuilt=$((rebuilt + 1))
 done
 check "the same pop-up stays while the pointer rests" "$rebuilt" 0
 [[ -n $shots ]] && "$probe" grab "$shots/windows-popup.png"
@@ -160,7 +169,7 @@ display_shows "keys still reach the window under a pop-up" "12"
 xdotool mousemove --window "$window" 4 4
 gone=$first
 for _ in $(seq 40); do
-    gone=$(popups)
+    gone=$(tooltip_popups)
     [[ -z $gone ]] && break
     sleep 0.05
 done

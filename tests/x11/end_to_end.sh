@@ -21,8 +21,24 @@ mkdir "$work/elsewhere"
 mkdir -p "$work/bin" "$work/home-file/.config"
 cp "$calculator" "$work/bin/"
 cp -r "$(dirname "$calculator")/../share" "$work/"
-rm "$work/share/quorvane-calculator/assets/button_eq.png"
-start_fails "missing image" "$work/elsewhere" "$work/bin/$(basename "$calculator")" "button_eq.png"
+copied=$work/bin/$(basename "$calculator")
+image=$work/share/quorvane-calculator/assets/button_eq.png
+rm "$image"
+start_fails "missing image" "$work/elsewhere" "$copied" "button_eq.png"
+# What stands in place of an image is refused without blocking or reading it.
+mkdir "$image"
+start_fails "image is a folder" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+rmdir "$image" && mkfifo "$image"
+start_fails "image is a pipe" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+rm "$image" && ln -s /dev/zero "$image"
+start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+rm "$image" && truncate -s 3G "$image"
+start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "button_eq.png: it is larger than"
+rm "$image"
+# The toolkit's own fatal failure, with no X server to reach, is reported the same way.
+# Its warnings before it are turned off, so that the report comes first.
+DISPLAY=:nonexistent QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='qt.qpa.*=false' \
+    start_fails "no X server" "$work/elsewhere" "$calculator" "no Qt platform plugin could be initialized"
 : >"$work/home-file/.config/quorvane"
 start_fails "settings folder blocked by a file" "$work/elsewhere" "$calculator" "" "$work/home-file"
 
