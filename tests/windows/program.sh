@@ -89,7 +89,7 @@ started_pids+=("$app_pid")
 box=$(wait_window)
 check "a message box shows the start-up failure" "$([[ -n $box ]] && echo shown)" shown
 [[ -n $shots && -n $box ]] && "$probe" grab "$shots/windows-message-box.png" "$box"
-[[ -n $box ]] && xdotool key --window "$box" Return
+[[ -n $box ]] && xdotool key --window "$box" Return 2>/dev/null
 wait_exit "$app_pid"
 check "status after a start-up failure" "$exit_status" 1
 check "the message names the settings file" \
@@ -140,6 +140,9 @@ done
 xdotool key Escape 1 2 3 4 5 6 7 8 9
 display_shows "digits" "123456789"
 xdotool key End
+# The pointer rests outside the buttons, so no pop-up stands in the picture.
+xdotool mousemove --window "$window" 4 4
+sleep 0.3
 [[ -n $shots ]] && "$probe" grab "$shots/windows.png" "$window"
 
 # Hover help for AC: one pop-up 30 pixels above the button's corner, steady, taking no
@@ -190,11 +193,22 @@ as_wine_user "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DW
     >/dev/null 2>&1
 start_app
 check "144 DPI window size" "$(wait_size "$window" 600x1020)" "600x1020"
+# The cells of the 400-pixel layout, scaled by 1.5 to the screen's pixels.
+read -r x y <<<"$(cell_middle x!)"
 xdotool key Escape 9 9 9
-click x!
+xdotool mousemove --window "$window" $((x * 3 / 2)) $((y * 3 / 2)) click 1
 xdotool key Return
-sleep 0.5
+digits=0
+for _ in $(seq 40); do
+    xdotool key ctrl+a ctrl+c
+    digits=$("$probe" clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
+    ((digits == 1)) && break
+    sleep 0.05
+done
+check "a click at 144 DPI reaches x!" "$digits" 1
 xdotool key End
+xdotool mousemove --window "$window" 4 4
+sleep 0.3
 [[ -n $shots ]] && "$probe" grab "$shots/windows-144dpi.png" "$window"
 close_app
 
