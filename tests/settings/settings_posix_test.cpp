@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <regex>
+#include <string>
 #include <vector>
 
 #include "settings/platform.h"
@@ -20,6 +20,15 @@
 
 namespace calc::settings::test {
 namespace {
+
+// "setup.ini." then 16 lower-case hexadecimal digits then ".tmp".
+bool is_random_temporary_name(const std::string& name) {
+    const std::string prefix = "setup.ini.", suffix = ".tmp";
+    if (name.size() != prefix.size() + 16 + suffix.size()) return false;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    return name.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Posix, ExistingEntry,
@@ -150,7 +159,7 @@ TEST_P(KilledStart, LeavesNoPartFileAndHarmsNoLaterStart) {
     EXPECT_FALSE(std::count(left.begin(), left.end(), "setup.ini"));
     if (GetParam().leaves_temporary) {
         ASSERT_EQ(1u, left.size());
-        EXPECT_TRUE(std::regex_match(left[0], std::regex(R"(setup\.ini\.[0-9a-f]{16}\.tmp)")))
+        EXPECT_TRUE(is_random_temporary_name(left[0]))
             << left[0];
         EXPECT_EQ(10u, fs::file_size(folder / left[0]));
     } else {
