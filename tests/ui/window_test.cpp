@@ -149,9 +149,9 @@ std::vector<BadEntry> bad_entries() {
         // Sparse: the size alone is refused, nothing is read.
         {"three gibibytes", padded_png(3ll << 30), "larger than 4194304 bytes"},
         {"one pixel too wide", file_of(png_of(QSize(calc::MAX_IMAGE_EDGE + 1, 1))),
-         "4097 x 1 pixels"},
+         "2049 x 1 pixels"},
         {"one pixel too high", file_of(png_of(QSize(1, calc::MAX_IMAGE_EDGE + 1))),
-         "1 x 4097 pixels"},
+         "1 x 2049 pixels"},
         // Small on disk, 30000 x 30000 pixels when decoded.
         {"image bomb", file_of(png_header_claiming(30000)), "30000 x 30000 pixels"},
     };
