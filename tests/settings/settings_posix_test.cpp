@@ -84,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                   100, ReadOutcome::Bytes, "real"},
         // A sparse file costs nothing here (Wine writes every zero of one); its size
         // alone refuses it.
-        ReaderRow{"SparseThreeGibibytes",
+        // Sixteen times the limit: the test's own snapshot reads the whole file.
+        ReaderRow{"SparseFarPastTheLimit",
                   [](const fs::path& file, const fs::path&) {
                       write_bytes(file, "x");
-                      fs::resize_file(file, 3ull << 30);
+                      fs::resize_file(file, 64ull << 20);
                   },
                   4u << 20, ReadOutcome::TooLarge, ""},
         ReaderRow{"DanglingLink",
