@@ -4,7 +4,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdio>
 #include <cstdlib>
+
+#ifndef CALC_PROGRAM_NAME
+#error "CALC_PROGRAM_NAME (the installed program's name) is unset"
+#endif
 
 namespace calc {
 namespace {
@@ -24,6 +29,16 @@ void end_startup_on_fatal(QtMsgType type, const QMessageLogContext& context,
 }
 
 }  // namespace
+
+void report_startup_failure(std::string_view message) noexcept {
+    // One write of the whole line, built without allocating where memory may have run out.
+    static constexpr std::string_view PREFIX = CALC_PROGRAM_NAME ": ";
+    std::fwrite(PREFIX.data(), 1, PREFIX.size(), stderr);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    show_startup_failure(message);
+}
 
 FatalMessagesEndStartup::FatalMessagesEndStartup() {
     previous_handler = qInstallMessageHandler(end_startup_on_fatal);

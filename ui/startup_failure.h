@@ -6,11 +6,17 @@
 
 namespace calc {
 
-/// Tells the user why start-up ended, before the program exits with status 1. One
-/// implementation per system: on POSIX the line "quorvane-calculator: <message>" on the
-/// standard error stream.
+/// Tells the user why start-up ended, before the program exits with status 1: the line
+/// "quorvane-calculator: <message>" on the standard error stream, then
+/// `show_startup_failure`.
 /// @param message what failed and why, one or more lines of text
 void report_startup_failure(std::string_view message) noexcept;
+
+/// Shows a start-up failure where a program started from the desktop has no visible
+/// standard error. One implementation per system: nothing on POSIX, a message box that
+/// waits for the user on Windows.
+/// @param message what failed and why, UTF-8
+void show_startup_failure(std::string_view message) noexcept;
 
 /// While it lives, a fatal message of the toolkit (Qt ends the program after one, for
 /// instance when no window system can be reached) is reported by `report_startup_failure`

@@ -1,23 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include <cstdio>
-#include <string>
-
 #include "ui/startup_failure.h"
-
-#ifndef CALC_PROGRAM_NAME
-#error "CALC_PROGRAM_NAME (the installed program's name) is unset"
-#endif
 
 namespace calc {
 
-void report_startup_failure(std::string_view message) noexcept {
-    // One write of the whole line, built without allocating where memory may have run out.
-    static constexpr std::string_view PREFIX = CALC_PROGRAM_NAME ": ";
-    std::fwrite(PREFIX.data(), 1, PREFIX.size(), stderr);
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
+// Standard error is where a POSIX desktop and terminal show a failed start.
+void show_startup_failure(std::string_view) noexcept {}
 
 }  // namespace calc
