@@ -71,6 +71,18 @@ wait_size() {  # window, size
 copy_display() { xdotool key ctrl+a ctrl+c; }
 read_clipboard() { "$probe" clipboard 2>/dev/null; }
 
+# Prints 1 once the display copies as the 2565 digits of 999!, else 0 after two seconds.
+copies_factorial_999() {
+    local digits=0
+    for _ in $(seq 40); do
+        copy_display
+        digits=$(read_clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
+        ((digits == 1)) && break
+        sleep 0.05
+    done
+    echo "$digits"
+}
+
 # Gives each keysym that the server's keymap lacks a free key of its own. xdotool would
 # type it by remapping a spare key for the moment of the press, and a program that reads
 # the press after the mapping is undone (a loaded machine) gets no keysym.

@@ -124,14 +124,7 @@ display_shows "clicked AC 9 + 1 =" "10"
 xdotool key Escape 9 9 9
 click x!
 xdotool key Return
-digits=0
-for _ in $(seq 40); do
-    xdotool key ctrl+a ctrl+c
-    digits=$("$probe" clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
-    ((digits == 1)) && break
-    sleep 0.05
-done
-check "999! is copied whole" "$digits" 1
+check "999! is copied whole" "$(copies_factorial_999)" 1
 
 for row in "Syntax Error|minus Return" "Cannot divide by zero|1 slash 0 Return" \
            "Result is too high|2 asciicircum 2 0 0 0 Return"; do
@@ -198,14 +191,7 @@ read -r x y <<<"$(cell_middle x!)"
 xdotool key Escape 9 9 9
 xdotool mousemove --window "$window" $((x * 3 / 2)) $((y * 3 / 2)) click 1
 xdotool key Return
-digits=0
-for _ in $(seq 40); do
-    xdotool key ctrl+a ctrl+c
-    digits=$("$probe" clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
-    ((digits == 1)) && break
-    sleep 0.05
-done
-check "a click at 144 DPI reaches x!" "$digits" 1
+check "a click at 144 DPI reaches x!" "$(copies_factorial_999)" 1
 xdotool key End
 xdotool mousemove --window "$window" 4 4
 sleep 0.3

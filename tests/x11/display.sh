@@ -37,14 +37,7 @@ if [[ -n $shots ]]; then
     xdotool key Escape 9 9 9
     click x!
     xdotool key Return
-    digits=0
-    for _ in $(seq 40); do
-        xdotool key ctrl+a ctrl+c
-        digits=$("$probe" clipboard | tr -d '\n' | grep -cE '^[0-9]{2565}$')
-        ((digits == 1)) && break
-        sleep 0.05
-    done
-    check "999! has 2565 digits" "$digits" 1
+    check "999! has 2565 digits" "$(copies_factorial_999)" 1
     # The pointer rests outside the buttons, so no pop-up stands in the picture.
     xdotool mousemove --window "$window" 4 4
     xdotool key End
