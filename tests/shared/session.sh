@@ -67,14 +67,15 @@ start_fails() {  # name, working folder, program, expected text in the message[,
 }
 
 # Waits until a program started by this script has ended and sets exit_status; one still
-# running after 5 seconds is ended (status 143).
+# running after 30 seconds is ended (status 143). The wait is long because it only ends a
+# hang: under a loaded machine a program may need seconds to see its close.
 wait_exit() {  # pid
     exit_status=0
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         kill -0 "$1" 2>/dev/null || break
         sleep 0.05
     done
-    kill "$1" 2>/dev/null
+    kill "$1" 2>/dev/null && echo "note: pid $1 was still running 30 seconds after its close"
     wait "$1" || exit_status=$?
     started_pids=()
 }
