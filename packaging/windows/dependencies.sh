@@ -64,11 +64,18 @@ STAGE=$WORK/stage
 STAGED=$STAGE$PREFIX
 mkdir -p "$STAGED/licenses"
 
+# Runs a build step with -e in force: called from an `if` or before `||`, bash would ignore
+# -e inside the step and go on after a failed command, so the step runs in a subshell of
+# its own whose status is taken afterwards.
 run_logged() {  # name, command...
-  local name=$1; shift
+  local name=$1 status; shift
   local started=$SECONDS
   log "$name: building (log: $WORK/$name.log)"
-  if ! "$@" >"$WORK/$name.log" 2>&1; then
+  set +e
+  (set -e; "$@") >"$WORK/$name.log" 2>&1
+  status=$?
+  set -e
+  if ((status != 0)); then
     tail -n 40 "$WORK/$name.log" >&2
     die "$name: failed"
   fi
@@ -147,7 +154,7 @@ build_qt() {
   DESTDIR="$STAGE" cmake --install "$WORK/qt-build"
   rm -rf "$WORK/qt-build"
   # Generated files that name the toolchain by its staged path get its final one.
-  grep -rlIF "$STAGE" "$STAGED" | while read -r f; do sed -i "s|$STAGE||g" "$f"; done
+  { grep -rlIF "$STAGE" "$STAGED" || (($? == 1)); } | while read -r f; do sed -i "s|$STAGE||g" "$f"; done
 }
 
 # The licence texts of everything that ships: the libraries, Qt's bundled third-party code,
@@ -181,6 +188,11 @@ run_logged gmp build_gmp
 run_logged mpfr build_mpfr
 run_logged qt build_qt
 find "$STAGED" -name '*.la' -delete
+# What the program loads; a build that made less is not kept.
+for file in bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll \
+            bin/libgmp-10.dll bin/libmpfr-6.dll; do
+  [[ -f $STAGED/$file ]] || die "the build made no $file"
+done
 
 {
   echo "qt6-base $QT_VERSION"
