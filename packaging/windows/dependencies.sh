@@ -92,8 +92,15 @@ QT_SRC=$(echo "$WORK"/qt6-base-*/)
 GMP_SRC=$(echo "$WORK"/gmp-*/)
 MPFR_SRC=$(echo "$WORK"/mpfr4-*/)
 
+# The same sources give the same bytes wherever and whenever they are built: the build
+# folder is mapped away in everything compiled (file names in assertions, debug
+# information), and the DLLs carry no link time stamp.
+PREFIX_MAP=-ffile-prefix-map=$WORK=.
+NO_TIMESTAMP=-Wl,--no-insert-timestamp
+
 AUTOTOOLS_HOST=(--host="$TARGET" --prefix="$PREFIX" --enable-shared --disable-static
-                CC="$TARGET-gcc-posix" CXX="$TARGET-g++-posix")
+                CC="$TARGET-gcc-posix $PREFIX_MAP" CXX="$TARGET-g++-posix $PREFIX_MAP"
+                LDFLAGS="$NO_TIMESTAMP")
 
 build_gmp() {
   # Debian's tarball has no doc/ folder, which configure still lists: give it an empty one.
@@ -126,6 +133,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_C_FLAGS_INIT "$PREFIX_MAP")
+set(CMAKE_CXX_FLAGS_INIT "$PREFIX_MAP")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "$NO_TIMESTAMP")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "$NO_TIMESTAMP")
 EOF
 }
 
