@@ -48,6 +48,14 @@ using calc::DisplayField;
 
 namespace {
 
+// Handles events until the predicate holds or the time is up; the caller then checks the
+// state, so a failure shows the values. (Qt 6.8's QTRY_ macros narrow their time-out to
+// int inside their own expansion, which -Wconversion reports at every use.)
+template <typename Predicate>
+void wait_until(Predicate predicate, int timeout_ms = 5000) {
+    static_cast<void>(QTest::qWaitFor(predicate, timeout_ms));
+}
+
 enum class Route {
     DisplayFocusedViaWindow,  // the real path: native window first, then the display
     NoFocusViaWindow,         // nothing focused: the window itself takes the key
@@ -602,7 +610,7 @@ void WindowTest::tooltip_follows_enter_and_leave() {
         } else if (e == QLatin1Char('M')) {
             const QPoint from = host.pos();
             host.move(from + QPoint(40, 0));
-            QTRY_VERIFY(host.pos() != from);
+            QVERIFY(QTest::qWaitFor([&] { return host.pos() != from; }));
         } else if (e == QLatin1Char('W')) {
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(&host, &leave);
@@ -914,7 +922,8 @@ void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
     QVERIFY(field->cursorPosition() > 2500);
     const int anchor = field->cursorPosition();
     send(QEvent::MouseMove, QPointF(-45, middle.y()), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(field->selectionStart(), 0, 15000);
+    wait_until([&] { return field->selectionStart() == 0; }, 15000);
+    QCOMPARE(field->selectionStart(), 0);
     send(QEvent::MouseButtonRelease, QPointF(-45, middle.y()), Qt::NoButton);
     QCOMPARE(field->selectedText(), exact.left(anchor));
     QCOMPARE(field->text(), exact);
@@ -994,9 +1003,12 @@ void WindowTest::outside_resize_is_undone() {
     // A resize of the native window past the widget's size limits, as another client's
     // resize reaches an X server without a window manager.
     app->windowHandle()->resize(800, 300);
-    QTRY_COMPARE(app->windowHandle()->size(), QSize(800, 300));
-    QTRY_COMPARE(app->size(), QSize(400, 680));
-    QTRY_COMPARE(app->windowHandle()->size(), QSize(400, 680));
+    wait_until([&] { return app->windowHandle()->size() == QSize(800, 300); });
+    QCOMPARE(app->windowHandle()->size(), QSize(800, 300));
+    wait_until([&] { return app->size() == QSize(400, 680); });
+    QCOMPARE(app->size(), QSize(400, 680));
+    wait_until([&] { return app->windowHandle()->size() == QSize(400, 680); });
+    QCOMPARE(app->windowHandle()->size(), QSize(400, 680));
     QCOMPARE(display_of(*app)->width(), 360);
 }
 
