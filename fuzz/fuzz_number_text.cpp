@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "engine/number_text.h"
+#include "engine/unicode_digits.h"
 #include "math/math_error.h"
 
 namespace {
@@ -136,6 +137,21 @@ std::string reference_write(double value) {
     return text + (exponent < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") + power;
 }
 
+// Whether the text holds a digit of the engine's table that this ICU does not assign at
+// all: the table may come from a later Unicode version than the ICU at hand (Debian 12's
+// knows Unicode 15.0), and ICU cannot judge such a text.
+bool has_digit_unknown_to_icu(std::string_view text) {
+    for (std::int32_t i = 0, length = static_cast<std::int32_t>(text.size()); i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), i, length, c);
+        if (c >= 0 && u_charType(c) == U_UNASSIGNED &&
+            calc::decimal_digit_value(static_cast<char32_t>(c)) >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void check_written(const std::string& text) {
     require(!text.empty());
     require(text.find("-nan") == std::string::npos);
@@ -145,6 +161,7 @@ void check_written(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (has_digit_unknown_to_icu(text)) return 0;
     const std::optional<std::string> ascii = ascii_form(text);
     double value = 0.0;
     try {

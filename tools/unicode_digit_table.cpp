@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Writes engine/unicode_digit_table.h from the build host's ICU: the first code point of
-// every run of ten decimal digits (general category Nd), and the ranges of numeric type
-// Digit. The engine reads the table, so neither program needs ICU at run time; a test
+// Writes engine/unicode_digit_table.h from the build host's ICU: its Unicode version, the
+// first code point of every run of ten decimal digits (general category Nd), and the
+// ranges of numeric type Digit. Generate it with the newest ICU at hand (Debian 13's). The engine reads the table, so neither program needs ICU at run time; a test
 // compares it with ICU for every code point.
 //
 //   cmake --build <dir> --target unicode-digit-table
@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
                  "#include <array>\n#include <utility>\n\n"
                  "namespace calc::unicode_data {\n\n",
                  U_ICU_VERSION, U_UNICODE_VERSION);
+    UVersionInfo unicode{};
+    u_getUnicodeVersion(unicode);
+    std::fprintf(out,
+                 "/// The Unicode version of the table: major, minor. Code points that a later\n"
+                 "/// version assigns are not digits here.\n"
+                 "inline constexpr std::array<int, 2> UNICODE_VERSION = {%d, %d};\n\n",
+                 unicode[0], unicode[1]);
     std::fprintf(out, "/// The zero of every run of ten decimal digits (Nd), ascending.\n"
                       "inline constexpr auto DECIMAL_ZEROS = std::to_array<char32_t>({");
     const auto zeros = decimal_run_starts();

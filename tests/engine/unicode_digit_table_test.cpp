@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/unicode_digit_table.h"
 #include "engine/unicode_digits.h"
 #include <string>
 
@@ -23,14 +24,28 @@ std::string utf8_of(char32_t c) {
             byte(0x80 | (c & 0x3F))};
 }
 
+// Whether the table's Unicode version assigns the code point, given that ICU's does: the
+// two versions may differ (Debian 12's ICU knows Unicode 15.0, Debian 13's 16.0).
+bool in_table_version(char32_t c) {
+    UVersionInfo age{};
+    u_charAge(static_cast<UChar32>(c), age);
+    const auto& table = unicode_data::UNICODE_VERSION;
+    return age[0] < table[0] || (age[0] == table[0] && age[1] <= table[1]);
+}
+
+// Every code point that ICU assigns: where the table's version assigns it too, the table
+// agrees with ICU; where only a later version does, the table has no digit. Code points
+// that only the table's later version assigns cannot be checked against this ICU.
 TEST(UnicodeDigitTable, AgreesWithIcuForEveryCodePoint) {
     int disagreements = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates have no UTF-8 form
+        if (u_charType(static_cast<UChar32>(c)) == U_UNASSIGNED) continue;
+        const bool known = in_table_version(c);
         const auto icu_type = static_cast<UNumericType>(
             u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE));
-        const bool icu_digit = icu_type == U_NT_DECIMAL || icu_type == U_NT_DIGIT;
-        const int icu_value = u_charDigitValue(static_cast<UChar32>(c));
+        const bool icu_digit = known && (icu_type == U_NT_DECIMAL || icu_type == U_NT_DIGIT);
+        const int icu_value = known ? u_charDigitValue(static_cast<UChar32>(c)) : -1;
         if (decimal_digit_value(c) != icu_value || is_digit_text(utf8_of(c)) != icu_digit) {
             if (++disagreements <= 10) {
                 ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": table value "
