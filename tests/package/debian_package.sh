@@ -3,13 +3,16 @@
 # SPDX-License-Identifier: MIT
 #
 # The Debian package made by `./calc package`: its files, its fields, what lintian and the
-# desktop validators say, and the program unpacked from it (no system install) computing on
-# a private X server.
-#   debian_package.sh PACKAGE.deb X11_PROBE
+# desktop validators say, and the program unpacked from it computing on a private X server.
+# With --install (on a throwaway system only, such as the Debian 13 stage's root), the
+# package is also installed with dpkg, which checks that its dependencies exist under
+# these names, started from its installed path, and purged.
+#   debian_package.sh PACKAGE.deb X11_PROBE [--install]
 set -uo pipefail
 
 package=$(readlink -f "$1")
 probe=$(readlink -f "$2")
+install=${3:-}
 source_dir=$(readlink -f "$(dirname "$0")/../..")
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xprop
@@ -26,6 +29,7 @@ expected() {
     echo ./usr/share/man/man1/quorvane-calculator.1.gz
     echo ./usr/share/doc/quorvane-calculator/copyright
     echo ./usr/share/doc/quorvane-calculator/changelog.gz
+    echo ./usr/share/lintian/overrides/quorvane-calculator
     local file size
     for file in "$source_dir"/assets/*.png; do
         echo "./usr/share/quorvane-calculator/assets/$(basename "$file")"
@@ -41,8 +45,20 @@ check "file list" \
 
 field() { dpkg-deb -f "$package" "$1"; }
 version=$(field Version)
+upstream_version=${version%%~*}
+# The version names the Debian release it was built on, as backports do.
+release=$(. /etc/os-release && [[ $ID == debian ]] && echo "$VERSION_ID")
+if [[ -n $release ]]; then
+    check "version $version names Debian $release" "${version##*~}" "deb$release"
+fi
+# The libraries' packages by the names that this release gives them (Debian 13 added
+# "t64" to many), found from the files this system's packages hold.
+library_package() {  # file name
+    dpkg-query -S "*/$1" 2>/dev/null | head -n1 | cut -d: -f1
+}
 depends=$(field Depends)
-for name in $(grep -v '^#' "$source_dir/packaging/runtime-depends") libqt6widgets6 libgmp10; do
+for name in $(grep -v '^#' "$source_dir/packaging/runtime-depends") \
+            "$(library_package libQt6Widgets.so.6)" "$(library_package libgmp.so.10)"; do
     check "depends on $name" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -cx "$name")" 1
 done
 recommends=$(field Recommends)
@@ -55,11 +71,12 @@ check "extended description" "$(field Description | tail -n +2 | grep -c .)" \
 root=$work/root
 dpkg-deb -x "$package" "$root"
 share=$root/usr/share
-check "metainfo release is the package version" \
+check "metainfo release is the upstream version" \
     "$(grep -o '<release version="[^"]*"' "$share/metainfo/org.quorvane.Calculator.metainfo.xml" |
-       cut -d'"' -f2)" "$version"
-check "manual page names the package version" \
-    "$(zcat "$share/man/man1/quorvane-calculator.1.gz" | grep -c "^\.TH .*\"Quorvane Calculator $version\"")" 1
+       cut -d'"' -f2)" "$upstream_version"
+check "manual page names the upstream version" \
+    "$(zcat "$share/man/man1/quorvane-calculator.1.gz" |
+       grep -c "^\.TH .*\"Quorvane Calculator $upstream_version\"")" 1
 check "changelog names the package version" \
     "$(zcat "$share/doc/quorvane-calculator/changelog.gz" | head -n1 | grep -o '([^)]*)')" "($version)"
 check "desktop entry validates" \
@@ -80,13 +97,13 @@ check "metainfo summary of at most 35 characters ('$summary')" "$((${#summary} <
 check "metainfo developer has an id" "$([[ -n $developer_id ]] && echo yes)" yes
 check "metainfo developer has a name" "$developer_name" "The Quorvane Calculator authors"
 
-# lintian's findings by severity; errors fail the check, the rest is shown.
-lintian --tag-display-limit 0 -EI "$package" 2>/dev/null >"$work/lintian.log"
+# Every lintian finding down to the pedantic ones, shown by severity; any finding fails.
+lintian --tag-display-limit 0 -EI --pedantic "$package" 2>/dev/null >"$work/lintian.log"
 sed 's/^/  lintian: /' "$work/lintian.log"
-for severity in W I; do
+for severity in E W I P; do
     echo "lintian $severity: $(grep -c "^$severity:" "$work/lintian.log")"
 done
-check "lintian errors" "$(grep -c '^E:' "$work/lintian.log")" 0
+check "lintian findings" "$(grep -c '^[EWIP]:' "$work/lintian.log")" 0
 
 # The unpacked program, with a fresh home: its window, and 2+3x4= typed on the keyboard.
 mkdir "$work/elsewhere"
@@ -102,5 +119,28 @@ else
 fi
 close_window
 check "exit status after closing the window" "$exit_status" 0
+
+if [[ $install == --install ]]; then
+    name=$(field Package)
+    installed=yes
+    dpkg -i "$package" >"$work/dpkg.log" 2>&1 || { installed=no; cat "$work/dpkg.log"; }
+    check "dpkg installs the package with its dependencies" "$installed" yes
+    entry=/usr/share/applications/org.quorvane.Calculator.desktop
+    check "installed desktop entry validates" "$(desktop-file-validate "$entry" 2>&1)" ""
+    check "installed desktop entry starts a program on the PATH" \
+        "$(command -v "$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")")" /usr/bin/quorvane-calculator
+    check "installed manual page" \
+        "$(zcat /usr/share/man/man1/quorvane-calculator.1.gz 2>/dev/null | grep -c '^\.TH ')" 1
+    start_window "$work/elsewhere" /usr/bin/quorvane-calculator
+    check "installed: window size" "$([[ -n $window ]] && window_size "$window")" "400x680"
+    close_window
+    check "installed: exit status after closing the window" "$exit_status" 0
+    dpkg --purge "$name" >"$work/purge.log" 2>&1 || cat "$work/purge.log"
+    check "purged: dpkg no longer lists it" \
+        "$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null)" ""
+    check "purged: none of its files is left" \
+        "$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ {print substr($6, 2)}' |
+           while read -r file; do [[ -e $file ]] && echo "$file"; done)" ""
+fi
 
 finish
