@@ -23,7 +23,7 @@ constexpr std::string_view USAGE =
     "       random-sequences compare COUNT SEED LINUX_OUTPUT WINDOWS_OUTPUT MAX_PERCENT\n"
     "\n"
     "write: prints COUNT random key sequences as calc-replay input, drawn from SEED. Each\n"
-    "sequence is the line AC, which empties the entry, then 24 random lines (buttons and\n"
+    "sequence is the line AC, which empties the entry, then 64 random lines (buttons and\n"
     "key presses), so one calc-replay run replays them all, each from an empty entry.\n"
     "\n"
     "compare: reads what calc-replay printed for that input on Linux and on Windows and\n"
@@ -34,8 +34,10 @@ constexpr std::string_view USAGE =
     "\n"
     "Exit status: 0; 1 when the comparison fails; 2 for bad arguments or unreadable files.\n";
 
-// The random lines after the AC that starts each sequence.
-constexpr std::size_t SEQUENCE_LENGTH = 24;
+// The random lines after the AC that starts each sequence: enough that a sequence mostly
+// evaluates several times, so that a pow less accurate than glibc's (MinGW-w64's own) shows
+// in well over 0.2 % of the sequences (0.7 %).
+constexpr std::size_t SEQUENCE_LENGTH = 64;
 constexpr std::string_view EMPTY_ENTRY = "AC";
 
 using Sequence = std::vector<const calc::tools::RandomLine*>;
