@@ -15,6 +15,8 @@ set(CALC_RELEASE_DATE 2026-12-16)
 # installed, and the same paths in the build tree, where the executable sits at the same
 # place relative to them. On Windows one folder holds them all, the settings file too.
 if(WIN32)
+  # Qt's platform plugin, which Qt loads from this folder beside the program by its name.
+  set(CALC_WINDOWS_PLATFORM_PLUGIN platforms/qwindows.dll)
   set(CALC_INSTALL_BIN_DIR .)
   set(CALC_INSTALL_FILES_DIR .)
   set(CALC_BUILD_BIN_DIR ${PROJECT_BINARY_DIR}/${CALC_PROGRAM_NAME})
