@@ -10,6 +10,11 @@ set(CALC_PROGRAM_NAME quorvane-calculator)
 set(CALC_APP_ID org.quorvane.Calculator)
 # The release date of PROJECT_VERSION, for the metainfo, the man page and the changelog.
 set(CALC_RELEASE_DATE 2026-12-16)
+# The product's name, its developer and a one-line summary, for the desktop entry, the
+# metainfo, the Debian package and the Windows program's version resource.
+set(CALC_PRODUCT_NAME "Quorvane Calculator")
+set(CALC_DEVELOPER "The Quorvane Calculator authors")
+set(CALC_SUMMARY "small desktop calculator with exact factorials")
 
 # The executable's and the program's files' (button images, window icons) folders as
 # installed, and the same paths in the build tree, where the executable sits at the same
