@@ -24,8 +24,7 @@ double apply(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
         [&](mpfr_ptr r) { return function(r, operand.get(), MPFR_RNDN); });
 }
 
-double apply(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), double x,
-             double y) {
+double apply(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), double x, double y) {
     Mpfr53 first(x);
     Mpfr53 second(y);
     return mpfr_double::correctly_rounded(

@@ -139,8 +139,8 @@ int compare(const std::vector<Sequence>& sequences, const std::string& linux_pat
     }
     const double percent =
         100.0 * static_cast<double>(differ) / static_cast<double>(sequences.size());
-    std::cout << differ << " of " << sequences.size() << " sequences differ (" << percent
-              << " %), " << differ_without << " of them without ^, sqrt or ln\n";
+    std::cout << differ << " of " << sequences.size() << " sequences differ (" << percent << " %), "
+              << differ_without << " of them without ^, sqrt or ln\n";
     bool failed = false;
     if (differ_without > 0) {
         std::cout << "FAIL: sequences without ^, sqrt or ln differ\n";
