@@ -4,16 +4,14 @@
 // calc-replay throughput: 100,000 random input lines through the real program.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/process.h"
+#include "tools/random_lines.h"
 
 namespace {
 
@@ -21,41 +19,10 @@ constexpr int LINES = 100'000;
 
 // Writes the input into a file of its own in dir.
 std::filesystem::path write_random_input(const std::filesystem::path& dir) {
-    constexpr auto VOCABULARY = std::to_array<std::string_view>({"0",
-                                                                 "1",
-                                                                 "2",
-                                                                 "3",
-                                                                 "4",
-                                                                 "5",
-                                                                 "6",
-                                                                 "7",
-                                                                 "8",
-                                                                 "9",
-                                                                 ".",
-                                                                 "+",
-                                                                 "-",
-                                                                 "x",
-                                                                 "÷",
-                                                                 "^",
-                                                                 "sqrt",
-                                                                 "x!",
-                                                                 "ln",
-                                                                 "=",
-                                                                 "DEL",
-                                                                 "AC",
-                                                                 "key Return 0d",
-                                                                 "key BackSpace 08",
-                                                                 "key KP_Enter 0d",
-                                                                 "key comma 2c",
-                                                                 "key asterisk 2a",
-                                                                 "key Shift_L",
-                                                                 "key 7 37",
-                                                                 "key Escape 1b"});
-    std::mt19937 random(20261215);
-    std::uniform_int_distribution<std::size_t> pick(0, VOCABULARY.size() - 1);
+    calc::tools::RandomLines random(20261215);
     const auto file = dir / "input.txt";
     std::ofstream out(file);
-    for (int i = 0; i < LINES; ++i) out << VOCABULARY[pick(random)] << '\n';
+    for (int i = 0; i < LINES; ++i) out << random.next().text << '\n';
     out.close();
     if (!out) throw std::runtime_error("replay_bench: cannot write " + file.string());
     return file;

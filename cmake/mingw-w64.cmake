@@ -12,6 +12,11 @@ set(CMAKE_C_COMPILER ${CALC_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${CALC_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${CALC_MINGW_PREFIX}-windres)
 
+# The linker writes no time stamp into the PE header, so that the same sources give the
+# same program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+
 set(CMAKE_FIND_ROOT_PATH /usr/${CALC_MINGW_PREFIX})
 if(CALC_WINDOWS_PREFIX)
   list(APPEND CMAKE_FIND_ROOT_PATH ${CALC_WINDOWS_PREFIX})

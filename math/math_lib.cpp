@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "math/exact_integer.h"
+#include "math/platform_math.h"
 
 namespace calc {
 namespace {
@@ -29,11 +30,11 @@ bool is_odd_integer(double y) { return is_integer(y) && std::fabs(std::fmod(y, 2
 // A NaN remainder (infinite or NaN n) is not zero.
 bool is_even_degree(double n) { return std::fmod(n, 2.0) == 0.0; }
 
-// pow as the platform defines it, except that the infinities it uses to signal a pole or
+// pow as the platform's functions define it, except that the infinities it uses to signal a pole or
 // an overflow of finite operands become failures.
 double real_power(double x, double y) {
     if (x == 0.0 && std::isfinite(y) && y < 0.0) throw DivideByZero();
-    const double result = std::pow(x, y);
+    const double result = platform_math::pow(x, y);
     if (std::isinf(result) && std::isfinite(x) && std::isfinite(y)) throw Overflow();
     return result;
 }
@@ -64,12 +65,12 @@ Number exact_power(const mpz_class& a, const mpz_class& n) {
 // roundings: it differs from pow(|a|, e) in the last place (the cube root of -27 is
 // -3.0000000000000004), and results must match that.
 double complex_power_modulus(double magnitude, double e) {
-    const double m = std::pow(magnitude, e);
+    const double m = platform_math::pow(magnitude, e);
     if (std::isinf(m)) throw Overflow();
     const double phi = PI * e;
-    const double re = m * std::cos(phi);
-    const double im = m * std::sin(phi);
-    const double modulus = std::hypot(re, im);
+    const double re = m * platform_math::cos(phi);
+    const double im = m * platform_math::sin(phi);
+    const double modulus = platform_math::hypot(re, im);
     if (std::isinf(modulus)) throw Overflow();
     return modulus;
 }
@@ -79,7 +80,7 @@ double complex_power_modulus(double magnitude, double e) {
 double ln_of_large(const mpz_class& a) {
     long k = 0;
     const double m = exact::split_binary(a, k);
-    return std::log(m) + (std::log(2.0) * static_cast<double>(k));
+    return platform_math::log(m) + (platform_math::log(2.0) * static_cast<double>(k));
 }
 
 Number factorial_of(unsigned long n) {
@@ -178,9 +179,9 @@ Number MathLib::factorial(const Number& n) {
 
 Number MathLib::ln(const Number& a) {
     if (a.is_zero() || a.is_negative()) throw InvalidOperand();
-    if (a.is_double()) return std::log(a.as_stored_double());
+    if (a.is_double()) return platform_math::log(a.as_stored_double());
     double nearest = 0.0;
-    if (exact::nearest_double(integer(a), nearest)) return std::log(nearest);
+    if (exact::nearest_double(integer(a), nearest)) return platform_math::log(nearest);
     return ln_of_large(integer(a));
 }
 

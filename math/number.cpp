@@ -12,56 +12,19 @@
 
 #include "math/exact_integer.h"
 #include "math/math_error.h"
+#include "math/mpfr_double.h"
 
 namespace calc {
 namespace {
 
-// MPFR's exponent range for doubles: the smallest subnormal is 0.5 * 2^-1073 and the
-// largest finite double lies below 2^1024. Within this range one mpfr_set_* rounding
-// followed by mpfr_subnormalize is a single correct rounding, subnormals included;
-// MPFR's default range would round subnormal results twice.
-constexpr mpfr_exp_t DOUBLE_EMIN = -1073;
-constexpr mpfr_exp_t DOUBLE_EMAX = 1024;
+using mpfr_double::Mpfr53;
 
-class DoubleExponentRange {
-  public:
-    DoubleExponentRange() : emin(mpfr_get_emin()), emax(mpfr_get_emax()) {
-        mpfr_set_emin(DOUBLE_EMIN);
-        mpfr_set_emax(DOUBLE_EMAX);
-    }
-    ~DoubleExponentRange() {
-        mpfr_set_emin(emin);
-        mpfr_set_emax(emax);
-    }
-    DoubleExponentRange(const DoubleExponentRange&) = delete;
-    DoubleExponentRange& operator=(const DoubleExponentRange&) = delete;
-
-  private:
-    mpfr_exp_t emin;
-    mpfr_exp_t emax;
-};
-
-class Mpfr53 {
-  public:
-    Mpfr53() { mpfr_init2(value, 53); }
-    ~Mpfr53() { mpfr_clear(value); }
-    Mpfr53(const Mpfr53&) = delete;
-    Mpfr53& operator=(const Mpfr53&) = delete;
-    mpfr_ptr get() { return value; }
-
-  private:
-    mpfr_t value;
-};
-
+// The nearest double to what `set_exact` stores; false when it has none.
 template <typename SetExact>
 bool round_to_double(SetExact set_exact, double& out) {
-    DoubleExponentRange range;
-    Mpfr53 r;
-    int ternary = set_exact(r.get());
-    ternary = mpfr_check_range(r.get(), ternary, MPFR_RNDN);
-    mpfr_subnormalize(r.get(), ternary, MPFR_RNDN);
-    if (mpfr_inf_p(r.get())) return false;
-    out = mpfr_get_d(r.get(), MPFR_RNDN);
+    const double rounded = mpfr_double::correctly_rounded(set_exact);
+    if (std::isinf(rounded)) return false;
+    out = rounded;
     return true;
 }
 

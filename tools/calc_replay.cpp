@@ -11,6 +11,7 @@
 #include "engine/key_event.h"
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
+#include "tools/standard_streams.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr std::string_view USAGE =
     "\n"
     "A line is text up to a line feed; the line feed is not part of it. A carriage\n"
     "return is kept, so CR-LF input hands the engine identifiers that end in CR.\n"
-    "A last line without a line feed still counts.\n"
+    "A last line without a line feed still counts. Input and output are bytes on every\n"
+    "system: on Windows too, lines end in a line feed alone and a 0x1A byte is data.\n"
     "\n"
     "  key SYM HEX     a key press. SYM is the X11 keysym name (\"Return\",\n"
     "                  \"KP_Enter\"), HEX the typed text's UTF-8 bytes in\n"
@@ -81,6 +83,7 @@ bool replay_line(calc::ButtonPress& engine, std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    calc::tools::use_binary_standard_streams();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << USAGE;
         return std::cout.flush() ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 #include "ui/startup_failure.h"
 #include "ui/window_icon.h"
+#include "ui/window_system_plugin.h"
 
 int main(int argc, char* argv[]) {
     // With no session bus in the environment, libdbus would start one of its own for the
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     // Every failure up to the shown window ends here with a message and status 1.
     try {
         const calc::FatalMessagesEndStartup fatal_messages_end_startup;
+        calc::load_window_system_plugin();
         application.emplace(qt_argc, argv);
         // Names the desktop entry, so a desktop shows its name and icon with the window.
         QApplication::setDesktopFileName(QStringLiteral(CALC_APP_ID));

@@ -5,12 +5,16 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "math/platform_math.h"
 
 namespace calc {
 namespace {
@@ -110,33 +114,12 @@ std::string row_name(const testing::TestParamInfo<Row>& info) {
 
 class MathLibResult : public testing::TestWithParam<Case> {};
 
-// The expected doubles are glibc's: the platform's pow, log, sin, cos and hypot fix the last
-// place of power, root and ln. Another C library may round those differently by one unit
-// in the last place; such a row passes with a note that names it.
-#ifdef __GLIBC__
-constexpr bool REFERENCE_LIBM = true;
-#else
-constexpr bool REFERENCE_LIBM = false;
-#endif
-
-bool last_place_apart(const Number& got, const Number& expected) {
-    if (got.is_exact() || expected.is_exact()) return false;
-    const double x = got.as_stored_double();
-    const double y = expected.as_stored_double();
-    return std::isfinite(x) && std::isfinite(y) && std::nextafter(y, x) == x;
-}
-
+// The expected doubles hold on every system: glibc's functions (Linux) and MPFR's correctly
+// rounded ones (Windows) give them alike. Where the two differ, the call is a known
+// deviation with a row for each system in DEVIATION_CASES below, never a tolerance here.
 TEST_P(MathLibResult, IsIdentical) {
     const Case& row = GetParam();
     const Number got = apply(row.op, row.a, row.b);
-    if (!REFERENCE_LIBM && !identical(got, row.expected) &&
-        (row.op == Op::Power || row.op == Op::Root || row.op == Op::Ln) &&
-        last_place_apart(got, row.expected)) {
-        std::printf("note: %s gives %s, glibc %s: one unit in the last place apart\n",
-                    testing::UnitTest::GetInstance()->current_test_info()->name(),
-                    describe(got).c_str(), describe(row.expected).c_str());
-        return;
-    }
     EXPECT_TRUE(identical(got, row.expected))
         << "got " << describe(got) << ", expected " << describe(row.expected);
 }
@@ -223,6 +206,9 @@ const std::vector<Case> POWER_CASES = {
     {"InfinityToZero", Op::Power, INF, 0.0, 1.0},
     // Underflow to the smallest subnormal is no failure.
     {"SmallestSubnormal", Op::Power, 2.0, -1074.0, 5e-324},
+    // MinGW-w64's own pow gives 1393851332117516998276349728476551147759337472 here, 7
+    // units in the last place above the nearest double.
+    {"WholeNumberPowerInLastPlace", Op::Power, 663.0, 16.0, 1.3938513321175168e+45},
     {"ExactBaseDoubleExponent", Op::Power, exact(6), 2.0, 36.0},
     {"ExactNegativeExponentGivesDouble", Op::Power, exact(2), exact(-1), 0.5},
     {"ExactStaysExact", Op::Power, exact(2), exact(10), exact(1024)},
@@ -247,6 +233,8 @@ const std::vector<Case> ROOT_CASES = {
     {"NegativeCubeRootExact", Op::Root, -8.0, 3.0, -2.0},
     {"NegativeCubeRootOfTwo", Op::Root, -2.0, 3.0, -1.2599210498948732},
     {"NegativeFifthRoot", Op::Root, -32.0, 5.0, -2.0},
+    // MinGW-w64's own pow gives 2187^(1/7) one unit below 3, shown as -3.0.
+    {"NegativeSeventhRoot", Op::Root, -2187.0, 7.0, -3.0},
     {"NegativeOne", Op::Root, -1.0, 3.0, -1.0},
     {"SquareRoot", Op::Root, 9.0, 2.0, 3.0},
     {"FourthRoot", Op::Root, 16.0, 4.0, 2.0},
@@ -310,6 +298,99 @@ const std::vector<Case> LN_CASES = {
     {"ExactMantissaRoundsUp", Op::Ln, exact_pow(3, 696), {}, 764.6341529130044},
 };
 INSTANTIATE_TEST_SUITE_P(Ln, MathLibResult, testing::ValuesIn(LN_CASES), row_name<Case>);
+
+// Known deviations: calls whose last place differs between glibc's functions (Linux) and
+// MPFR's correctly rounded ones (Windows), with a row for each system that holds there.
+struct DeviationCase {
+    const char* name;
+    platform_math::Functions functions;
+    const char* reason;
+    Op op;
+    Number a;
+    Number b;
+    Number expected;
+};
+
+void PrintTo(const DeviationCase& row, std::ostream* os) { print_call(row, os); }
+
+constexpr auto LINUX = platform_math::Functions::CLibrary;
+constexpr auto WINDOWS = platform_math::Functions::Mpfr;
+constexpr const char* GLIBC_TIE =
+    "Linux: glibc's pow rounds this exact tie between two doubles away from the even one";
+constexpr const char* GLIBC_POW =
+    "Linux: glibc's pow is just over half a unit in the last place off here";
+constexpr const char* CORRECTLY_ROUNDED =
+    "Windows: MPFR rounds correctly, ties to even, where glibc does not";
+
+const std::vector<DeviationCase> DEVIATION_CASES = {
+    // Exact ties among whole-number powers: a^b needs 54 bits and ends in a one.
+    {"TenTo23_Linux", LINUX, GLIBC_TIE, Op::Power, 10.0, 23.0, 1.0000000000000001e+23},
+    {"TenTo23_Windows", WINDOWS, CORRECTLY_ROUNDED, Op::Power, 10.0, 23.0, 9.9999999999999992e+22},
+    {"NineTo17_Linux", LINUX, GLIBC_TIE, Op::Power, 9.0, 17.0, 16677181699666570.0},
+    {"SeventeenTo13_Linux", LINUX, GLIBC_TIE, Op::Power, 17.0, 13.0, 9904578032905938.0},
+    {"EighteenTo17_Linux", LINUX, GLIBC_TIE, Op::Power, 18.0, 17.0, 2.1859115597386967e+21},
+    {"TwentyTo23_Linux", LINUX, GLIBC_TIE, Op::Power, 20.0, 23.0, 8.3886080000000007e+29},
+    {"ThirtyFourTo13_Linux", LINUX, GLIBC_TIE, Op::Power, 34.0, 13.0, 8.1138303245565444e+19},
+    {"ThirtySixTo17_Linux", LINUX, GLIBC_TIE, Op::Power, 36.0, 17.0, 2.8651179995807045e+26},
+    {"FortyTo23_Linux", LINUX, GLIBC_TIE, Op::Power, 40.0, 23.0, 7.0368744177664006e+36},
+    {"FortyOneTo10_Linux", LINUX, GLIBC_TIE, Op::Power, 41.0, 10.0, 13422659310152402.0},
+    {"FiftyEightTo11_Linux", LINUX, GLIBC_TIE, Op::Power, 58.0, 11.0, 2.498664400016554e+19},
+    {"SixtyThreeTo9_Linux", LINUX, GLIBC_TIE, Op::Power, 63.0, 9.0, 15633814156853822.0},
+    {"SixtyEightTo13_Linux", LINUX, GLIBC_TIE, Op::Power, 68.0, 13.0, 6.6468498018767212e+23},
+    {"SeventyTwoTo17_Linux", LINUX, GLIBC_TIE, Op::Power, 72.0, 17.0, 3.755367464410421e+31},
+    {"EightyTwoTo10_Linux", LINUX, GLIBC_TIE, Op::Power, 82.0, 10.0, 1.374480313359606e+19},
+    // Not a tie: glibc's error bound lets this one round to the farther neighbour.
+    {"FourthRootOf717_Linux", LINUX, GLIBC_POW, Op::Power, 717.0, 0.25, 5.174635801483208},
+    {"FourthRootOf717_Windows", WINDOWS, CORRECTLY_ROUNDED, Op::Power, 717.0, 0.25,
+     5.174635801483209},
+};
+
+std::vector<DeviationCase> deviations_here() {
+    std::vector<DeviationCase> rows;
+    std::ranges::copy_if(DEVIATION_CASES, std::back_inserter(rows), [](const DeviationCase& row) {
+        return row.functions == platform_math::functions();
+    });
+    return rows;
+}
+
+class MathLibDeviation : public testing::TestWithParam<DeviationCase> {};
+
+TEST_P(MathLibDeviation, IsIdentical) {
+    const DeviationCase& row = GetParam();
+    const Number got = apply(row.op, row.a, row.b);
+    EXPECT_TRUE(identical(got, row.expected))
+        << row.reason << ": got " << describe(got) << ", expected " << describe(row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThisSystem, MathLibDeviation, testing::ValuesIn(deviations_here()),
+                         row_name<DeviationCase>);
+
+// Every whole-number power a^b of a from 2 to 100 and b from 2 to 30 that has a nearest
+// double is that double, ties to even: MinGW-w64's own pow rounded only half of them so.
+// The known deviations of this system have their rows above and are left out here.
+TEST(MathLibWholeNumberPowers, AreTheNearestDouble) {
+    const std::vector<DeviationCase> known = deviations_here();
+    for (long a = 2; a <= 100; ++a) {
+        for (unsigned long b = 2; b <= 30; ++b) {
+            const Number exact_value = exact_pow(a, b);
+            double nearest = 0.0;
+            try {
+                nearest = exact_value.to_double();
+            } catch (const Overflow&) {
+                continue;
+            }
+            const Number base = static_cast<double>(a);
+            const Number exponent = static_cast<double>(b);
+            const bool deviates = std::ranges::any_of(known, [&](const DeviationCase& row) {
+                return row.op == Op::Power && identical(row.a, base) && identical(row.b, exponent);
+            });
+            if (deviates) continue;
+            const Number got = MathLib::power(base, exponent);
+            EXPECT_TRUE(identical(got, nearest))
+                << a << "^" << b << ": got " << describe(got) << ", nearest " << describe(nearest);
+        }
+    }
+}
 
 // Every mix of kinds with the same values: only two exact integers stay exact, and only
 // in add, sub, mul and power.

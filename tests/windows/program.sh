@@ -97,6 +97,31 @@ check "the message names the settings file" \
 check "nothing was written" "$(find "$app_dir" -maxdepth 1 -name 'setup.ini*' | wc -l)" 0
 chmod u+w "$app_dir"
 
+# Without Qt's platform plugin, one message box (Qt's own box comes first when the plugin
+# is left to Qt) that names the plugin, and status 1.
+mv "$app_dir/platforms" "$work/platforms"
+(cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/plugin.err") &
+app_pid=$!
+started_pids+=("$app_pid")
+box=$(wait_window)
+check "the program's message box shows the missing plugin" "$([[ -n $box ]] && echo shown)" shown
+[[ -n $box ]] && xdotool key --window "$box" Return 2>/dev/null
+# Until the program ends, any box of it that shows is a second one.
+second=
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    second=$(xdotool search --onlyvisible --name '^(Calculator|quorvane-calculator)$' 2>/dev/null |
+             grep -vx "$box" | head -n1)
+    [[ -n $second ]] && break
+    sleep 0.05
+done
+check "no second message box" "$second" ""
+[[ -n $second ]] && xdotool key --window "$second" Return 2>/dev/null
+wait_exit "$app_pid"
+check "status without the plugin" "$exit_status" 1
+check "the message names the plugin" "$(grep -c 'qwindows.dll' "$work/plugin.err")" 1
+mv "$work/platforms" "$app_dir/platforms"
+
 # The first start writes setup.ini beside the program, with Windows line ends.
 start_app
 echo "window after $start_ms ms under Wine"
