@@ -54,6 +54,8 @@ class InflateCount {
         }
     }
     bool over() const { return produced_ > limit_; }
+    bool ended() const { return ended_; }
+    bool failed() const { return failed_; }
     std::uint64_t produced() const { return produced_; }
 
   private:
@@ -150,12 +152,23 @@ std::optional<std::string> png_refusal(std::string_view bytes, int max_edge) {
     const std::uint64_t needed = image_data_bytes(width, height, bits, interlace == 1);
     InflateCount image(needed);
     std::uint64_t metadata = 0;
-    // Every chunk up to IEND or the end of the bytes; a chunk cut off by the end counts
-    // with what there is of it.
-    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    // Every chunk up to IEND. libpng reports a cut-off file, a damaged chunk or stream, and
+    // missing image data on standard error, outside the toolkit's messages, so these are
+    // found here first.
+    bool ended = false;
+    for (std::size_t at = 8; !ended;) {
+        if (at + 12 > bytes.size() || big_endian(bytes, at) > bytes.size() - at - 12) {
+            return "the PNG file is cut off";
+        }
         const std::uint32_t length = big_endian(bytes, at);
         const std::string_view type = bytes.substr(at + 4, 4);
         const std::string_view data = bytes.substr(at + 8, length);
+        const std::string_view checked = bytes.substr(at + 4, std::size_t{4} + length);
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(checked.data()),
+                                static_cast<uInt>(checked.size()));
+        if (crc != big_endian(bytes, at + 8 + length)) {
+            return "its " + std::string(type) + " chunk is damaged (wrong checksum)";
+        }
         if (type == "IDAT") {
             image.feed(data);
             if (image.over()) {
@@ -174,11 +187,13 @@ std::optional<std::string> png_refusal(std::string_view bytes, int max_edge) {
                 }
                 metadata += text.produced();
             }
-        } else if (type == "IEND") {
-            break;
         }
-        if (length > bytes.size() - at - 8) break;
+        ended = type == "IEND";
         at += std::size_t{12} + length;
+    }
+    if (image.failed()) return "its image data is damaged";
+    if (image.produced() < needed || !image.ended()) {
+        return "its image data ends before the image does";
     }
     return std::nullopt;
 }

@@ -20,14 +20,16 @@ inline constexpr std::uint64_t MAX_PNG_METADATA_BYTES = 1024 * 1024;
 /// anything after it too, up to gigabytes from a few megabytes of file. The streams are
 /// inflated here only until they pass their bound, so the check itself is bounded too.
 ///
-/// Anything else (a damaged stream, a wrong checksum, a missing chunk) is left for the
-/// decoder to report.
+/// The chunks' layout and checksums, and the image data's stream, are checked too: libpng
+/// reports such faults on standard error itself, outside the toolkit's messages. Other
+/// faults (a missing palette, a bad filter byte) are left for the decoder to report.
 /// @param bytes the file's bytes
 /// @param max_edge the largest width and height, in pixels
 /// @return nothing when the file may be decoded; else why not, fit for a message: it is
-///         not a PNG image, its header is damaged, it has too many pixels, its image data
-///         inflates to more than the image needs, or its text and colour profile inflate to
-///         more than MAX_PNG_METADATA_BYTES
+///         not a PNG image, its header is damaged, it has too many pixels, it is cut off, a
+///         chunk's checksum is wrong, its image data is damaged, ends early or inflates to
+///         more than the image needs, or its text and colour profile inflate to more than
+///         MAX_PNG_METADATA_BYTES
 std::optional<std::string> png_refusal(std::string_view bytes, int max_edge);
 
 }  // namespace calc

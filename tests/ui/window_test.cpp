@@ -170,6 +170,17 @@ std::vector<BadEntry> bad_entries() {
         // all, and 4 MiB of file carry 4 GiB this way.
         {"image data past what the image needs", file_of(png_of_zeros(64 << 20)),
          "image data inflates to more than the 1040 bytes that a 16 x 16 image needs"},
+        // libpng reports these on standard error itself, so they are found first.
+        {"cut off", file_of(png_of(QSize(256, 256)).first(300)), "the PNG file is cut off"},
+        {"wrong checksum",
+         file_of([] {
+             QByteArray png = png_of(QSize(256, 256));
+             png[60] = static_cast<char>(png[60] ^ 1);
+             return png;
+         }()),
+         "chunk is damaged (wrong checksum)"},
+        {"image data ending early", file_of(png_of_zeros(-16)),
+         "its image data ends before the image does"},
         // One byte more than the image needs.
         {"one byte of image data too many", file_of(png_of_zeros(1)),
          "image data inflates to more than"},
