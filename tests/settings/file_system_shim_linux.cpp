@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Defines the C library's openat, linkat, renameat2, write and unlinkat in the test
+// Defines the C library's open, openat, linkat, renameat2, write and unlinkat in the test
 // executable, which the linker then takes before the C library's for the code under test.
 // Each does what file_system_shim.h says and otherwise makes the system call itself.
 #include <fcntl.h>
@@ -65,6 +65,28 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
         calc::settings::test::count(Call::CreateExclusive);
     }
     return fd;
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, int));
+        va_end(rest);
+    }
+    return openat(AT_FDCWD, path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, int));
+        va_end(rest);
+    }
+    return openat(AT_FDCWD, path, flags, mode);
 }
 
 extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to,
