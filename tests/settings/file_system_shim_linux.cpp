@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Defines the C library's open, openat, linkat, renameat2, write and unlinkat in the test
+// Defines the C library's open, openat, link, linkat, renameat2, write and unlinkat in the test
 // executable, which the linker then takes before the C library's for the code under test.
 // Each does what file_system_shim.h says and otherwise makes the system call itself.
 #include <fcntl.h>
@@ -94,6 +94,10 @@ extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to
     calc::settings::test::count(Call::Link);
     if (calc::settings::test::at_least(FileSystem::NoHardLinks)) return calc::settings::test::fail(EPERM);
     return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
 extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to,

@@ -27,6 +27,9 @@
 namespace calc::settings::test {
 namespace {
 
+// GoogleTest finds the row printer by the row types' namespace, this one.
+using test::PrintTo;
+
 std::vector<std::string> temporary_names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const std::string& name : folder_names(folder)) {
