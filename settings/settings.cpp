@@ -114,7 +114,8 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         if (const auto name = header_name(line)) {
             if (!sections.insert(*name).second) return std::nullopt;
-            keys = {};  // not clear(), which wipes every bucket of the largest section yet
+            // A new set, not clear(), which wipes every bucket of the largest section yet.
+            keys = std::unordered_set<std::string>();
             in_wanted = *name == section;
             continue;
         }
