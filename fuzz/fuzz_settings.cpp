@@ -5,6 +5,11 @@
 // rules: the value that the reader finds, and the width that a start takes from the file,
 // must be the reference's; the width is always within range, nothing escapes, and the
 // file's bytes are the same afterwards.
+//
+// An input that starts with a NUL byte (which no readable settings file does) is a start
+// in a folder instead: the next byte chooses what stands there, the rest are the bytes of
+// a file that a killed start left ("setup.ini.<16 hex digits>.tmp") and of setup.ini,
+// split at the first NUL. The folder after the start must hold exactly what the rules say.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +151,7 @@ class ScratchFolder {
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     fs::path file() const { return folder_ / calc::settings::FILE_NAME; }
+    const fs::path& folder() const { return folder_; }
 
   private:
     fs::path folder_;
@@ -156,11 +162,66 @@ std::string read_all(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void write_all(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    require(static_cast<bool>(out));
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A start in a folder that holds, by `what`: nothing; a left temporary file; a left
+// temporary file and setup.ini; setup.ini alone; a folder or a link named like a
+// temporary file. The rules: a left temporary file (a regular file nobody locks) goes; a
+// setup.ini that is a proper beginning of the new file beside a left copy of the whole new
+// file is completed, any other stays as it is; a missing one is created whole; entries that
+// are no regular file stay.
+void start_in_folder(const fs::path& folder, unsigned char what, std::string_view payload) {
+    const fs::path file = folder / calc::settings::FILE_NAME;
+    const std::string name = "setup.ini.0123456789abcdef.tmp";
+    const std::size_t split = payload.find('\0');
+    const std::string_view left = payload.substr(0, split);
+    const std::string_view settings =
+        split == std::string_view::npos ? std::string_view() : payload.substr(split + 1);
+    const std::string whole = calc::settings::new_file_contents();
+    const int kind = what % 6;
+
+    std::set<std::string> expected{"setup.ini"};
+    std::string file_after = whole;
+    if (kind == 1 || kind == 2) write_all(folder / name, left);
+    if (kind == 2 || kind == 3) {
+        write_all(file, settings);
+        const bool beginning = settings.size() < whole.size() && whole.starts_with(settings);
+        file_after = kind == 2 && left == whole && beginning ? whole : std::string(settings);
+    }
+    if (kind == 4) fs::create_directory(folder / name);
+    if (kind == 5) fs::create_symlink(folder / "elsewhere", folder / name);
+    if (kind >= 4) expected.insert(name);
+
+    const int width = calc::settings::load_width(file, MIN_W, MAX_W);
+    require(names_in(folder) == expected);
+    require(read_all(file) == file_after);
+    const std::optional<std::string> value = reference_value(file_after);
+    const bool read = file_after.size() <= calc::settings::MAX_FILE_BYTES;
+    require(width == (read && value ? reference_width(*value) : DEFAULT_WIDTH));
+    for (const std::string& entry : expected) fs::remove_all(folder / entry);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (size >= 2 && data[0] == 0) {
+        start_in_folder(scratch.folder(), data[1], std::string_view(bytes).substr(2));
+        return 0;
+    }
 
     const std::optional<std::string> expected = reference_value(bytes);
     require(calc::settings::ini_value(bytes, calc::settings::SECTION,
@@ -177,5 +238,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = bytes.size() <= calc::settings::MAX_FILE_BYTES;
     require(width == (read && expected ? reference_width(*expected) : DEFAULT_WIDTH));
     require(read_all(file) == bytes);
+    fs::remove(file);
     return 0;
 }

@@ -16,6 +16,25 @@ set(CALC_PRODUCT_NAME "Quorvane Calculator")
 set(CALC_DEVELOPER "The Quorvane Calculator authors")
 set(CALC_SUMMARY "small desktop calculator with exact factorials")
 
+# The application icon's sizes in pixels, one PNG each in packaging/icons/, named
+# <size>.png: the one list that the install rules, the build tree's copy, the program's
+# window icon and draw-icon read. The program reads these files and no other.
+set(CALC_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(CALC_ICON_FILES)
+foreach(size IN LISTS CALC_ICON_SIZES)
+  list(APPEND CALC_ICON_FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}.png)
+endforeach()
+# The folder holds exactly the listed files, so that nothing is drawn and left out.
+file(GLOB calc_icons_found ${CMAKE_CURRENT_LIST_DIR}/icons/*)
+list(SORT calc_icons_found)
+set(calc_icons_listed ${CALC_ICON_FILES})
+list(SORT calc_icons_listed)
+if(NOT calc_icons_found STREQUAL calc_icons_listed)
+  message(FATAL_ERROR "packaging/icons/ must hold exactly the sizes of CALC_ICON_SIZES "
+                      "(${CALC_ICON_SIZES}), each as <size>.png; it holds: ${calc_icons_found}")
+endif()
+string(REPLACE ";" "," CALC_ICON_SIZES_LIST "${CALC_ICON_SIZES}")
+
 # The executable's and the program's files' (button images, window icons) folders as
 # installed, and the same paths in the build tree, where the executable sits at the same
 # place relative to them. On Windows one folder holds them all, the settings file too.

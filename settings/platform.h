@@ -11,7 +11,7 @@
 #include <system_error>
 
 /// The few system calls that the program's own files need (the settings file, the button
-/// images and the window icons), one implementation per system (platform_posix.cpp,
+/// images and the window icons), one implementation per system (platform_linux.cpp,
 /// platform_windows.cpp). This layer calls nothing above it. Errors come back as error
 /// codes; "something already stands there" is always `std::errc::file_exists`, whatever
 /// the system calls it.
@@ -31,8 +31,10 @@ bool settings_beside_program() noexcept;
 std::optional<std::filesystem::path> account_home();
 
 /// Reads a regular file whole, never more than `limit` bytes of it. What is opened is
-/// checked, not the path, so nothing can be swapped in between; opening never waits for a
-/// writer on a pipe nor takes a terminal as the controlling one.
+/// checked, not the path, so nothing can be swapped in between. On Linux the entry is first
+/// opened as a bare reference (O_PATH), which opens no pipe or device, and only a regular
+/// file is then opened for reading, without blocking: a writer waiting on a pipe is never
+/// released, and no terminal becomes the controlling one.
 /// @param file the path; a link at it is followed
 /// @param limit the largest size read
 /// @param[out] bytes the file's bytes when it was read whole; else left empty
@@ -57,9 +59,26 @@ inline std::filesystem::path temporary_beside(const std::filesystem::path& file,
     return file.parent_path() / name;
 }
 
+/// Whether a name in the folder of `file` has the form of `temporary_beside(file, ...)`.
+/// @param name a file name, without folder
+/// @param file the final path
+/// @return true for "<file name>.<16 lower-case hexadecimal digits>.tmp"
+inline bool is_temporary_name(const std::filesystem::path& name,
+                              const std::filesystem::path& file) {
+    const std::string text = name.string();
+    const std::string prefix = file.filename().string() + ".";
+    constexpr std::string_view SUFFIX = ".tmp";
+    if (text.size() != prefix.size() + 16 + SUFFIX.size()) return false;
+    if (text.compare(0, prefix.size(), prefix) != 0) return false;
+    if (text.compare(text.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) return false;
+    return text.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16;
+}
+
 /// Creates a new file with exactly `bytes`, flushed to the disk, whole or not at all: no
 /// name points to it before it is complete, an entry at `file` (a dangling link included)
-/// is never replaced or followed, and no file this call did not create is removed.
+/// is never replaced or followed, and no file this call did not create is removed. A file
+/// size limit fails the write with an error rather than ending the process (SIGXFSZ is
+/// ignored meanwhile).
 ///
 /// On Linux the bytes go to an unnamed file in the folder, which is then linked at `file`:
 /// a process killed at any moment leaves nothing behind. Where the file system has no
@@ -71,15 +90,34 @@ inline std::filesystem::path temporary_beside(const std::filesystem::path& file,
 std::error_code create_whole_file(const std::filesystem::path& file, std::string_view bytes);
 
 /// `create_whole_file` through a named temporary file: the bytes go to a new file at
-/// `temporary_beside(file, <random>)`, created exclusively, flushed, and then put at `file`
-/// without replacing anything (a hard link, else a rename that refuses to replace). Only
-/// this call removes that temporary file, and only while its name still holds the very
-/// file it created; a process killed before then leaves it, under a name no other start
-/// uses or touches.
+/// `temporary_beside(file, <random>)`, created exclusively and held locked by this process
+/// while it lives, flushed, and then put at `file` without replacing anything. Only this
+/// call removes that temporary file, and only while its name still holds the very file it
+/// created; a process killed before then leaves it to `remove_dead_temporaries`.
+///
+/// Ways of putting it at `file`, in order, the first one that the file system offers: a
+/// hard link; a rename that refuses to replace; and where there is neither (a FUSE file
+/// system on libfuse 2 without links), a new file claimed at `file` with an exclusive
+/// create and filled with `bytes`, while the temporary file, still locked, tells any later
+/// start that the copy is under way. A process killed during that copy leaves a beginning
+/// of `bytes` at `file`, which `remove_dead_temporaries` completes.
 /// @param file the path of the new file, whose folder exists
 /// @param bytes its contents
 /// @return as `create_whole_file`
 std::error_code create_through_temporary(const std::filesystem::path& file,
                                          std::string_view bytes);
+
+/// Removes the temporary files that creations of `file` left when their process was killed,
+/// and finishes a copy that was cut off. A temporary file (a regular file named by
+/// `is_temporary_name`) is taken as left behind only when it is proved so: on Linux its lock
+/// can be taken, which its creator holds while it lives; on Windows it can be opened with
+/// no sharing, which its creator's own handle refuses while open. Nothing else is removed:
+/// links, folders and other names stay, and so does everything while another start is at
+/// work in the folder. Before a left temporary file holding exactly `bytes` is removed, a
+/// regular file at `file` whose contents are a proper beginning of `bytes` is completed
+/// to `bytes` (the copy of `create_through_temporary` that its creator could not finish).
+/// @param file the path of the file that creations make
+/// @param bytes the contents that a creation writes
+void remove_dead_temporaries(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace calc::settings::platform

@@ -129,6 +129,34 @@ std::error_code create_whole_file(const fs::path& file, std::string_view bytes) 
     return create_through_temporary(file, bytes);
 }
 
+void remove_dead_temporaries(const fs::path& file, std::string_view) {
+    std::error_code error;
+    std::vector<fs::path> left;
+    for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (is_temporary_name(entry->path().filename(), file)) left.push_back(entry->path());
+    }
+    for (const fs::path& path : left) {
+        // A creator keeps its temporary file open without sharing until it is gone, so the
+        // open succeeds only once the creator is. The link itself, not its target, is
+        // opened, and only a plain file is then deleted, through this very handle. A copy to
+        // complete never arises here: the rename through the handle is always there.
+        const Handle handle(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                          OPEN_EXISTING,
+                                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                          nullptr));
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (!handle.valid() ||
+            !::GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+            (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            continue;
+        }
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(handle.get(), FileDispositionInfo, &dispose, sizeof dispose);
+    }
+}
+
 std::error_code create_through_temporary(const fs::path& file, std::string_view bytes) {
     std::random_device random;
     // A taken name is another file, never one of ours: a fresh name is tried, a few times.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
-#include <vector>
+#include <unordered_set>
 
 #include "settings/platform.h"
 #include "text/utf8.h"
@@ -96,8 +96,10 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
                                      std::string_view key) {
     if (!is_utf8(contents)) return std::nullopt;
     const std::string wanted_key = ascii_lower(key);
-    std::vector<std::string_view> sections;
-    std::vector<std::string> keys;  // of the current section, lower-cased
+    // Sets, not lists: a 64 KiB file holds some 13,000 keys, and looking each one up in a
+    // list of the ones before it costs seconds under the sanitizers.
+    std::unordered_set<std::string_view> sections;
+    std::unordered_set<std::string> keys;  // of the current section, lower-cased
     bool in_wanted = false;
     std::optional<std::string> value;
     while (!contents.empty()) {
@@ -111,22 +113,17 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
 
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         if (const auto name = header_name(line)) {
-            if (std::find(sections.begin(), sections.end(), *name) != sections.end()) {
-                return std::nullopt;
-            }
-            sections.push_back(*name);
-            keys.clear();
+            if (!sections.insert(*name).second) return std::nullopt;
+            // A new set, not clear(), which wipes every bucket of the largest section yet.
+            keys = std::unordered_set<std::string>();
             in_wanted = *name == section;
             continue;
         }
         const std::size_t delimiter = line.find_first_of("=:");
         if (sections.empty() || delimiter == std::string_view::npos) return std::nullopt;
         std::string name = ascii_lower(trim(line.substr(0, delimiter)));
-        if (name.empty() || std::find(keys.begin(), keys.end(), name) != keys.end()) {
-            return std::nullopt;
-        }
         if (in_wanted && name == wanted_key) value = std::string(trim(line.substr(delimiter + 1)));
-        keys.push_back(std::move(name));
+        if (name.empty() || !keys.insert(std::move(name)).second) return std::nullopt;
     }
     return value;
 }
@@ -161,6 +158,8 @@ bool create_new_file(const fs::path& file) {
 int load_width(const fs::path& file, int min_w, int max_w) {
     assert(min_w <= max_w);
     const int default_width = std::clamp(DEFAULT_WIDTH, min_w, max_w);
+    // Before anything is read, so that a copy cut off by a killed start is whole again.
+    platform::remove_dead_temporaries(file, new_file_contents());
     std::error_code ec;
     // A dangling link is an entry too: it is read (as empty), never replaced by a new file.
     // Only a plain "not found" leads to creation; any other doubt is settled by the exclusive

@@ -96,9 +96,12 @@ std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 ///
 /// The file is written and flushed to the disk before any name points to it, and then put
 /// at `file` without replacing or following anything there (`platform::create_whole_file`).
-/// No file that this call did not create is ever removed. A process killed part-way leaves
-/// nothing on Linux, and elsewhere at most a temporary file
-/// "setup.ini.<16 hexadecimal digits>.tmp" that no later start touches or needs.
+/// No file that this call did not create is ever removed, and a file size limit is an
+/// ordinary write error. A process killed part-way leaves nothing on Linux file systems
+/// with unnamed files; elsewhere it may leave a temporary file
+/// "setup.ini.<16 hexadecimal digits>.tmp" (and, where the file system has neither links
+/// nor rename flags, a beginning of the new file), which the next start removes (and
+/// completes) by `platform::remove_dead_temporaries`.
 /// @param file the path of setup.ini, whose folder exists
 /// @return true when this call created the file; false when an entry was already there,
 ///         which is left untouched
@@ -109,6 +112,8 @@ bool create_new_file(const std::filesystem::path& file);
 /// Reads the window width from the settings file, or creates the file when nothing at all
 /// exists at its path.
 ///
+/// First the temporary files that killed starts left beside the file are removed (and a
+/// copy that one of them cut off is completed) by `platform::remove_dead_temporaries`.
 /// Existence is judged without following a link: a link at the path, dangling or not, is an
 /// existing entry. A new file is made by `create_new_file`; when another process creates
 /// the file first, that file is read. An existing entry is only read, never written, renamed

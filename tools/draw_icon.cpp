@@ -25,6 +25,10 @@
 
 #include "ui/window_colours.h"
 
+#ifndef CALC_ICON_SIZES
+#error "CALC_ICON_SIZES (the icon sizes, from packaging/names.cmake) is unset"
+#endif
+
 #ifndef CALC_ICONS_DIR
 #define CALC_ICONS_DIR "packaging/icons"
 #endif
@@ -32,9 +36,10 @@
 namespace calc {
 namespace {
 
-// The sizes a desktop asks the hicolor theme for most, up to the largest that
-// a software centre shows.
-constexpr std::array<int, 8> ICON_SIZES{16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes a desktop asks the hicolor theme for most, up to the largest that a software
+// centre shows: the list of packaging/names.cmake, which the install rules and the
+// program read too.
+constexpr std::array ICON_SIZES{CALC_ICON_SIZES};
 
 // The window's colours: a dark body, a light display line, grey digit keys,
 // the orange operator column and the blue equals key of the button images.

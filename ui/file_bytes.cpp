@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "settings/platform.h"
+#include "ui/png_work.h"
 
 namespace calc {
 
@@ -30,24 +31,19 @@ std::optional<QByteArray> read_file_bytes(const std::filesystem::path& file, std
 std::optional<QImage> read_image_file(const std::filesystem::path& file, std::string& why) {
     std::optional<QByteArray> bytes = read_file_bytes(file, MAX_IMAGE_FILE_BYTES, why);
     if (!bytes) return std::nullopt;
+    // Before any decoder sees the bytes: the decoder would inflate whatever the file's
+    // compressed streams hold, and a small file can claim gigabytes of pixels or data.
+    if (std::optional<std::string> refusal =
+            png_refusal(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                        MAX_IMAGE_EDGE)) {
+        why = std::move(*refusal);
+        return std::nullopt;
+    }
     QBuffer buffer(&*bytes);
     buffer.open(QIODevice::ReadOnly);
     // The program's images are PNG files: no other decoder sees their bytes.
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
-    // The header tells the size; a small file can still claim enough pixels to take
-    // minutes and gigabytes to decode.
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        why = "the size of the image cannot be read (" + reader.errorString().toStdString() + ")";
-        return std::nullopt;
-    }
-    if (size.width() > MAX_IMAGE_EDGE || size.height() > MAX_IMAGE_EDGE) {
-        why = "the image is " + std::to_string(size.width()) + " x " +
-              std::to_string(size.height()) + " pixels, more than " +
-              std::to_string(MAX_IMAGE_EDGE) + " x " + std::to_string(MAX_IMAGE_EDGE);
-        return std::nullopt;
-    }
     QImage image;
     if (!reader.read(&image)) {
         why = reader.errorString().toStdString();

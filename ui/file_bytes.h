@@ -35,9 +35,10 @@ std::optional<QByteArray> read_file_bytes(const std::filesystem::path& file, std
 
 /// Reads and decodes an image file of the program's own (a button image or an icon).
 ///
-/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES, and the image's size,
-/// taken from its header, is checked against MAX_IMAGE_EDGE before any pixel is decoded.
-/// Nothing is thrown: every failure is a reason.
+/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES, and `png_refusal`
+/// checks it (a PNG image, at most MAX_IMAGE_EDGE pixels a side, compressed streams that
+/// inflate to no more than the image needs) before any pixel is decoded, so the work is
+/// bounded whatever the file holds. Nothing is thrown: every failure is a reason.
 /// @param file the image file
 /// @param[out] why when nothing is returned, the reason, fit for a message
 /// @return the image; nothing when the file cannot be read, breaks a bound or does not

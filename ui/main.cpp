@@ -1,24 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <optional>
 
 #include "ui/base_dir.h"
 #include "ui/layout.h"
+#include "ui/session_bus.h"
 #include "ui/startup_failure.h"
 #include "ui/window_icon.h"
 #include "ui/window_system_plugin.h"
 
 int main(int argc, char* argv[]) {
-    // With no session bus in the environment, libdbus would start one of its own for the
-    // toolkit's accessibility support (dbus-launch): it outlives the program, leaves files
-    // in the home and runtime folders, and now and then hangs start-up. The address
-    // "disabled:" turns that autolaunch off; a bus that the session provides is still used.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
+    // Each line of the toolkit's goes through the program's own handler from here on.
+    std::optional<calc::StartupMessages> messages(std::in_place);
+    // The time a session bus may take to answer before the window shows without it.
+    calc::avoid_silent_session_bus(std::chrono::milliseconds(1500));
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.
     int qt_argc = argc > 0 ? 1 : 0;
     // Declared in this order so that the window goes before the application.
@@ -26,7 +25,6 @@ int main(int argc, char* argv[]) {
     std::optional<calc::App> app;
     // Every failure up to the shown window ends here with a message and status 1.
     try {
-        const calc::FatalMessagesEndStartup fatal_messages_end_startup;
         calc::load_window_system_plugin();
         application.emplace(qt_argc, argv);
         // Names the desktop entry, so a desktop shows its name and icon with the window.
@@ -36,11 +34,15 @@ int main(int argc, char* argv[]) {
         app.emplace(files);
         app->show();
     } catch (const std::exception& error) {
+        messages.reset();
         calc::report_startup_failure(error.what());
         return 1;
     } catch (...) {
+        messages.reset();
         calc::report_startup_failure("Start-up failed for an unknown reason");
         return 1;
     }
+    messages->started();
+    messages.reset();
     return QApplication::exec();
 }

@@ -18,18 +18,28 @@ void report_startup_failure(std::string_view message) noexcept;
 /// @param message what failed and why, UTF-8
 void show_startup_failure(std::string_view message) noexcept;
 
-/// While it lives, a fatal message of the toolkit (Qt ends the program after one, for
-/// instance when no window system can be reached) is reported by `report_startup_failure`
-/// and the program exits with status 1, instead of aborting. Other messages go on to the
-/// handler that was there before. Create at most one at a time.
-class FatalMessagesEndStartup {
+/// The program's own handler of the toolkit's messages during start-up, so that a failed
+/// start shows one message on standard error and nothing before it. While it lives:
+/// - a fatal message (Qt ends the program after one, for instance when no window system
+///   can be reached) is reported by `report_startup_failure` and the program exits with
+///   status 1, instead of aborting;
+/// - every other message (Qt's warnings, libpng's lines through Qt's image reader, from any
+///   thread) is held back. `started` hands the held ones, in order, to the handler that was
+///   there before; a start that fails drops them.
+///
+/// Create at most one at a time, before the toolkit starts.
+class StartupMessages {
   public:
     /// Installs the handler.
-    FatalMessagesEndStartup();
-    /// Puts the previous handler back.
-    ~FatalMessagesEndStartup();
-    FatalMessagesEndStartup(const FatalMessagesEndStartup&) = delete;
-    FatalMessagesEndStartup& operator=(const FatalMessagesEndStartup&) = delete;
+    StartupMessages();
+    /// Puts the previous handler back; messages still held are dropped.
+    ~StartupMessages();
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+    /// Start-up is over and the window shows: the held messages go to the previous handler,
+    /// as do all later ones, and a fatal message aborts as Qt's own handling does.
+    void started();
 };
 
 }  // namespace calc

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -69,6 +70,27 @@ struct FormRow {
     int width;
 };
 
+// As many distinct keys as fit in the largest file that is read, then the width: the most
+// lines a reader has to tell apart.
+std::string most_keys_that_fit() {
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789_-.!?";
+    const std::string last = "width = 450\n";
+    std::string text = "[Settings]\n";
+    for (std::size_t length = 2;; ++length) {
+        std::vector<std::size_t> digits(length, 0);
+        for (;;) {
+            std::string line;
+            for (const std::size_t d : digits) line += alphabet[d];
+            line += "=\n";
+            if (text.size() + line.size() + last.size() > MAX_FILE_BYTES) return text + last;
+            text += line;
+            std::size_t i = length;
+            while (i > 0 && ++digits[i - 1] == alphabet.size()) digits[--i] = 0;
+            if (i == 0) break;
+        }
+    }
+}
+
 class FileForm : public testing::TestWithParam<FormRow> {
   protected:
     Sandbox sandbox;
@@ -106,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormRow{"SectionsDifferInCase", "[settings]\nwidth = 500\n[Settings]\nwidth = 450", 450},
         // No continuation lines: the indented line is a key line of its own.
         FormRow{"IndentedKeyLine", "[Settings]\nname = a\n  width = 450", 450},
+        // Some 13,000 keys, each one checked against all before it.
+        FormRow{"MostKeysThatFit", most_keys_that_fit(), 450},
 
         // Each rejected file would give 450 if it were read.
         FormRow{"ByteOrderMark", "\xEF\xBB\xBF[Settings]\nwidth = 450", 400},
@@ -280,14 +304,47 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& entry, const fs::path&) {
                         write_bytes(entry, "[Settings]\nwidth = 450\n");
                     }},
-        // The form of this version's own temporary files.
-        LeftoverRow{"RandomName", "setup.ini.0123456789abcdef.tmp", nullptr, cut_off_file},
+        // The form of this version's own temporary files, but a folder: only regular files
+        // are taken for left ones.
+        LeftoverRow{"FolderWithTemporaryName", "setup.ini.0123456789abcdef.tmp", nullptr,
+                    [](const fs::path& entry, const fs::path&) {
+                        fs::create_directory(entry);
+                        write_bytes(entry / "inside", "x");
+                    }},
         LeftoverRow{"FolderWithOwnId", "setup.ini.{id}.tmp", own_process_id,
                     [](const fs::path& entry, const fs::path&) {
                         fs::create_directory(entry);
                         write_bytes(entry / "inside", "x");
                     }}),
     row_name<LeftoverRow>);
+
+// A temporary file that a killed start left, whose lock (on Windows, whose handle) nobody
+// holds: the next start removes it, and completes the copy it may have been making.
+TEST_P(LeftBehind, IsRemovedByTheNextStart) {
+    const LeftBehindRow& row = GetParam();
+    const fs::path file = sandbox.settings_file();
+    const fs::path left = file.parent_path() / "setup.ini.0123456789abcdef.tmp";
+    write_bytes(left, row.temporary);
+    if (row.file) write_bytes(file, *row.file);
+
+    EXPECT_EQ(row.width, load_width(file, MIN_W, MAX_W));
+    EXPECT_EQ(row.file_after, read_bytes(file));
+    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LeftBehind,
+    testing::Values(
+        // Without setup.ini the start then creates it.
+        LeftBehindRow{"CutOffNoFile", "[Settings]\nwid", std::nullopt, expected_new_file(), 400},
+        LeftBehindRow{"WholeNoFile", expected_new_file(), std::nullopt, expected_new_file(), 400},
+        LeftBehindRow{"EmptyNoFile", "", std::nullopt, expected_new_file(), 400},
+        // setup.ini stays as it is.
+        LeftBehindRow{"CutOffBesideFile", "[Settings]\nwid", "[Settings]\nwidth = 450\n",
+                      "[Settings]\nwidth = 450\n", 450},
+        LeftBehindRow{"WholeBesideOtherFile", expected_new_file(), "[Settings]\nwidth = 450\n",
+                      "[Settings]\nwidth = 450\n", 450}),
+    row_name<LeftBehindRow>);
 
 using CreationWay = std::error_code (*)(const fs::path&, std::string_view);
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -121,6 +122,22 @@ struct LeftoverRow {
 
 /// Starts beside an entry named like a leftover temporary file.
 class Leftover : public testing::TestWithParam<LeftoverRow> {
+  protected:
+    Sandbox sandbox;
+};
+
+/// A row of the left-behind table: a temporary file of a killed start, setup.ini beside it
+/// or not, and what the next start gives and leaves.
+struct LeftBehindRow {
+    std::string name;
+    std::string temporary;            // its bytes
+    std::optional<std::string> file;  // setup.ini's bytes; nothing: no setup.ini
+    std::string file_after;
+    int width;
+};
+
+/// Starts beside a temporary file that a killed start left.
+class LeftBehind : public testing::TestWithParam<LeftBehindRow> {
   protected:
     Sandbox sandbox;
 };

@@ -116,6 +116,30 @@ QByteArray png_header_claiming(quint32 edge) {
     return png;
 }
 
+QByteArray png_chunk(const char* type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    put_big_endian(chunk, 0, static_cast<quint32>(data.size()));
+    chunk += QByteArray(type) + data;
+    const QByteArray crc(4, '\0');
+    chunk += crc;
+    put_big_endian(chunk, chunk.size() - 4, png_crc(QByteArrayView(chunk).sliced(4, data.size() + 4)));
+    return chunk;
+}
+
+// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
+// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
+QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+    QByteArray header(13, '\0');
+    put_big_endian(header, 0, 16);
+    put_big_endian(header, 4, 16);
+    header[8] = 8;  // bits per sample
+    header[9] = 6;  // RGBA
+    const QByteArray data(16 * (1 + 16 * 4) + extra, '\0');
+    // qCompress puts the length before a zlib stream.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + more +
+           png_chunk("IDAT", qCompress(data, 9).sliced(4)) + png_chunk("IEND", {});
+}
+
 MakeEntry file_of(const QByteArray& bytes) {
     return [bytes](const QString& path) { QVERIFY(write_file(path, bytes)); };
 }
@@ -141,8 +165,37 @@ std::vector<BadEntry> bad_entries() {
     const auto file_bytes = static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES);
     return {
         {"missing", [](const QString&) {}, "No such file"},
-        {"not an image", file_of("this is not a PNG"), ""},
-        {"truncated PNG", file_of(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), ""},
+        // Files that are no PNG say so, whatever their name.
+        {"not an image", file_of("this is not a PNG"), "not a PNG image"},
+        {"empty file", file_of(""), "not a PNG image"},
+        {"JPEG", file_of(QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0\1\1\0", 14)), "not a PNG image"},
+        {"GIF", file_of(QByteArray("GIF89a\1\0\1\0\0\0\0;", 14)), "not a PNG image"},
+        {"SVG", file_of(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)"),
+         "not a PNG image"},
+        {"truncated PNG", file_of(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         "PNG header is damaged"},
+        // 64 MiB of data after the image, from a 66 kB file: the decoder would inflate it
+        // all, and 4 MiB of file carry 4 GiB this way.
+        {"image data past what the image needs", file_of(png_of_zeros(64 << 20)),
+         "image data inflates to more than the 1040 bytes that a 16 x 16 image needs"},
+        // libpng reports these on standard error itself, so they are found first.
+        {"cut off", file_of(png_of(QSize(256, 256)).first(300)), "the PNG file is cut off"},
+        {"wrong checksum",
+         file_of([] {
+             QByteArray png = png_of(QSize(256, 256));
+             png[60] = static_cast<char>(png[60] ^ 1);
+             return png;
+         }()),
+         "chunk is damaged (wrong checksum)"},
+        {"image data ending early", file_of(png_of_zeros(-16)),
+         "its image data ends before the image does"},
+        // One byte more than the image needs.
+        {"one byte of image data too many", file_of(png_of_zeros(1)),
+         "image data inflates to more than"},
+        {"compressed text past its bound",
+         file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                        qCompress(QByteArray(2 << 20, ' '), 9).sliced(4)))),
+         "compressed text and colour profile inflate to more than 1048576 bytes"},
         {"folder", [](const QString& path) { QVERIFY(QDir().mkdir(path)); },
          "not a regular file"},
         // Opening a pipe for reading would wait for a writer for ever.
@@ -215,6 +268,7 @@ class WindowTest : public QObject {
     void images_at_the_bounds_load();
     void bad_icon_is_left_out_data();
     void bad_icon_is_left_out();
+    void only_shipped_icons_are_read();
 
   private:
     std::unique_ptr<App> shown_app(int width = 400);
@@ -1068,15 +1122,22 @@ void WindowTest::bad_image_stops_startup() {
 
 void WindowTest::images_at_the_bounds_load_data() {
     QTest::addColumn<MakeEntry>("make");
+    QTest::addColumn<QRgb>("colour");
 
+    const QRgb blue = qRgb(0x40, 0x80, 0xc0);
     // The largest allowed sizes, in bytes and in pixels.
-    QTest::newRow("at the size limit") << padded_png(static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES));
+    QTest::newRow("at the size limit")
+        << padded_png(static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES)) << blue;
     QTest::newRow("largest edges")
-        << file_of(png_of(QSize(calc::MAX_IMAGE_EDGE, calc::MAX_IMAGE_EDGE)));
+        << file_of(png_of(QSize(calc::MAX_IMAGE_EDGE, calc::MAX_IMAGE_EDGE))) << blue;
+    // Image data that ends where the image does is no excess.
+    QTest::newRow("image data just as long as needed")
+        << file_of(png_of_zeros(0)) << qRgba(0, 0, 0, 0);
 }
 
 void WindowTest::images_at_the_bounds_load() {
     QFETCH(MakeEntry, make);
+    QFETCH(QRgb, colour);
 
     const QString file = base.path() + QStringLiteral("/bound.png");
     QFile::remove(file);
@@ -1084,22 +1145,45 @@ void WindowTest::images_at_the_bounds_load() {
     const QImage scaled =
         calc::load_button_image(QFile::encodeName(file).toStdString(), 400 / 5.5, 1.0);
     QCOMPARE(scaled.size(), QSize(73, 73));
-    QCOMPARE(scaled.pixel(36, 36), qRgb(0x40, 0x80, 0xc0));
+    QCOMPARE(scaled.pixel(36, 36), colour);
 }
 
 void WindowTest::bad_icon_is_left_out_data() { bad_image_stops_startup_data(); }
 
-// Beside one good icon, the bad one is left out as a missing one would be.
+namespace {
+
+QString icon_file(const QString& folder, int size) {
+    return folder + QStringLiteral("/%1.png").arg(size);
+}
+
+}  // namespace
+
+// Beside one good icon, a bad one at another shipped size is left out as a missing one
+// would be.
 void WindowTest::bad_icon_is_left_out() {
     QFETCH(MakeEntry, make);
 
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
-    QVERIFY(write_file(icons.path() + QStringLiteral("/32.png"), png_of(QSize(32, 32))));
-    make(icons.path() + QStringLiteral("/99.png"));
+    const int good = calc::icon_sizes().front();
+    QVERIFY(write_file(icon_file(icons.path(), good), png_of(QSize(good, good))));
+    make(icon_file(icons.path(), calc::icon_sizes().back()));
 
     const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(good, good)});
+}
+
+// Files of the folder other than the shipped ones are never read, however many or large.
+void WindowTest::only_shipped_icons_are_read() {
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    const int shipped = calc::icon_sizes().front();
+    QVERIFY(write_file(icon_file(icons.path(), shipped), png_of(QSize(shipped, shipped))));
+    QVERIFY(write_file(icon_file(icons.path(), 99), png_of(QSize(99, 99))));
+    QVERIFY(write_file(icons.path() + QStringLiteral("/extra.png"), png_of(QSize(40, 40))));
+
+    const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(shipped, shipped)});
 }
 
 QTEST_MAIN(WindowTest)

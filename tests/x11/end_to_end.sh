@@ -34,11 +34,27 @@ rm "$image" && ln -s /dev/zero "$image"
 start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
 rm "$image" && truncate -s 3G "$image"
 start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "button_eq.png: it is larger than"
+# Files that the decoder would report on standard error itself, before the message.
+rm "$image" && head -c 300 "$(dirname "$image")/button_1.png" >"$image"
+start_fails "cut-off image" "$work/elsewhere" "$copied" "button_eq.png: the PNG file is cut off"
+printf 'GIF89a\1\0\1\0\0\0\0;' >"$image"
+start_fails "GIF named .png" "$work/elsewhere" "$copied" "button_eq.png: it is not a PNG image"
 rm "$image"
-# The toolkit's own fatal failure, with no X server to reach, is reported the same way.
-# Its warnings before it are turned off, so that the report comes first.
-DISPLAY=:nonexistent QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='qt.qpa.*=false' \
+# The toolkit's own fatal failure, with no X server to reach, is reported the same way,
+# with none of the toolkit's warnings before it.
+DISPLAY=:nonexistent QT_QPA_PLATFORM=xcb \
     start_fails "no X server" "$work/elsewhere" "$calculator" "no Qt platform plugin could be initialized"
+# A file size limit below the new settings file's 24 bytes: the write fails like any other
+# (without the limit's signal, which would end the program with no message), and nothing
+# of the file is left. The message reaches start_fails's file through a pipe, which the
+# limit does not bind.
+mkdir -p "$work/limited" "$work/home-limited"
+printf '#!/bin/bash\n(ulimit -f 0; exec "%s") 2>&1 >/dev/null | cat >&2\nexit "${PIPESTATUS[0]}"\n' \
+    "$calculator" >"$work/limited/$(basename "$calculator")"
+chmod +x "$work/limited/$(basename "$calculator")"
+start_fails "file size limit 0" "$work/elsewhere" "$work/limited/$(basename "$calculator")" \
+    "setup.ini: File too large" "$work/home-limited"
+check "file size limit 0: nothing left" "$(find "$work/home-limited/.config/quorvane" -mindepth 1)" ""
 : >"$work/home-file/.config/quorvane"
 start_fails "settings folder blocked by a file" "$work/elsewhere" "$calculator" "" "$work/home-file"
 
