@@ -2,37 +2,37 @@
 // SPDX-License-Identifier: MIT
 #include "ui/display_field.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
-#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
 #include "engine/observable_text.h"
+#include "ui/display_accessible.h"
 
 namespace calc {
 namespace {
 
-// QLineEdit lays its text out this many pixels inside its text margins on either side,
-// and reports its cursor rectangle starting this many pixels left of the cursor's x.
-// Neither is public API; the fade, the arrows and the fitted messages rest on both, and
-// the window tests (tests/ui/window_test.cpp) measure those in pixels on every Qt that
-// the test command builds with (Debian 12's 6.4 and Debian 13's 6.8).
-constexpr int LINE_INNER_MARGIN = 2;
-constexpr int CURSOR_RECT_LEAD = 5;
-
-// Kept clear between the frame and the text; 1 pixel lets "Cannot divide by zero" fit
-// uncondensed from a width of about 390 pixels up.
-constexpr int TEXT_MARGIN = 1;
+// Kept clear between the frame and the area that clips the text.
+constexpr int CLIP_MARGIN = 1;
+// Between the clip area's edges and the text area's: a glyph cut by the clip shows there.
+// With both, "Cannot divide by zero" fits uncondensed from a width of about 390 pixels up.
+constexpr int TEXT_PADDING = 2;
 // No message needs less than 95 % at the smallest width; this only bounds the search.
 constexpr int MIN_STRETCH = 50;
 constexpr int WHEEL_STEP = 120;
@@ -43,31 +43,30 @@ constexpr int DRAG_TICK_MS = 30;
 constexpr int DRAG_PIXELS_PER_CHARACTER = 20;
 constexpr int DRAG_TICKS_PER_SPEED_UP = 10;
 
-// The width that QLineEdit reserves for a text of a given advance: rounded up, plus the
-// cursor.
-int width_used(double advance) { return static_cast<int>(std::ceil(advance)) + 1; }
-
+// The width a text needs in the text area: rounded up, plus the column of the position
+// after its last character.
 int width_used(const QFont& font, const QString& text) {
-    return width_used(QFontMetricsF(font).horizontalAdvance(text));
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
 }
 
 }  // namespace
 
 DisplayField::DisplayField(const QFont& font, QWidget* parent)
-    : QLineEdit(parent), font_base(font) {
+    : QWidget(parent), font_base(font), line(font) {
+    // Before anything that tells assistive technology of a change: its first question
+    // about the field fixes the interface that answers for it.
+    install_display_accessible();
     setFont(font_base);
-    setReadOnly(true);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setTextMargins(TEXT_MARGIN, 0, TEXT_MARGIN, 0);
-    // The default of 32,767 characters would cut the entry off, while the engine takes
-    // every later digit.
-    setMaxLength(std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
     // A context menu grabs the keyboard: keys typed while it is open never reach the
     // engine. Selection and Ctrl+C still copy.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAccessibleName(QStringLiteral("Display"));
     drag_timer.setInterval(DRAG_TICK_MS);
     connect(&drag_timer, &QTimer::timeout, this, &DisplayField::drag_on);
+    update_areas();
 }
 
 void DisplayField::bind(ObservableText& text) {
@@ -79,26 +78,33 @@ void DisplayField::bind(ObservableText& text) {
 
 void DisplayField::set_fitted_texts(QStringList texts) {
     fitted_texts = std::move(texts);
-    fit_font(text());
+    fit_font(shown);
 }
 
 void DisplayField::show_text(const QString& text) {
     fit_font(text);
-    // Assistive technology hears each change as the text inserted and the text removed:
-    // a key that adds to the end or takes from it is told as just that part, while any
-    // other text (a result, a message, a redrawn entry) replaces the line and is told
-    // whole, once.
-    const QString shown = QLineEdit::text();
-    if (text.size() > shown.size() && text.startsWith(shown)) {
-        deselect();
-        end(false);
-        insert(text.mid(shown.size()));
-    } else if (text.size() < shown.size() && shown.startsWith(text)) {
-        setSelection(static_cast<int>(text.size()), static_cast<int>(shown.size() - text.size()));
-        del();
-        end(false);
+    const QString before = std::exchange(shown, text);
+    anchor = cursor = static_cast<int>(shown.size());
+    line.set_text(shown);
+    update();
+    if (QAccessible::isActive() && before != shown) tell_text_change(before);
+}
+
+void DisplayField::tell_text_change(const QString& before) const {
+    // A key that adds to the end or takes from it is told as just that part; any other
+    // text (a result, a message, a redrawn entry) replaces the line and is told whole, once.
+    const auto before_size = static_cast<int>(before.size());
+    const auto size = static_cast<int>(shown.size());
+    auto* self = const_cast<DisplayField*>(this);
+    if (size > before_size && shown.startsWith(before)) {
+        QAccessibleTextInsertEvent event(self, before_size, shown.sliced(before_size));
+        QAccessible::updateAccessibility(&event);
+    } else if (size < before_size && before.startsWith(shown)) {
+        QAccessibleTextRemoveEvent event(self, size, before.sliced(size));
+        QAccessible::updateAccessibility(&event);
     } else {
-        setText(text);
+        QAccessibleTextUpdateEvent event(self, 0, before, shown);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -124,74 +130,158 @@ QFont DisplayField::font_for(const QString& text) const {
     return condensed;
 }
 
-QRect DisplayField::clip_rect() const {
+QStyleOptionFrame DisplayField::frame_option() const {
+    // What a read-only line edit hands its style, so the field looks like one.
     QStyleOptionFrame option;
-    initStyleOption(&option);
+    option.initFrom(this);
+    option.rect = contentsRect();
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    return option;
+}
+
+QRect DisplayField::clip_rect() const {
+    const QStyleOptionFrame option = frame_option();
     return style()
         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-        .marginsRemoved(textMargins());
+        .adjusted(CLIP_MARGIN, 0, -CLIP_MARGIN, 0);
 }
 
 QRect DisplayField::text_rect() const {
-    return clip_rect().adjusted(LINE_INNER_MARGIN, 0, -LINE_INNER_MARGIN, 0);
+    return clip_rect().adjusted(TEXT_PADDING, 0, -TEXT_PADDING, 0);
 }
 
-Qt::Edges DisplayField::hidden_edges() const {
-    // Runs at every repaint: the whole text is measured once, and again only in part while
-    // the cursor is away from its end (after scrolling).
-    const QString shown = text();
-    const QFontMetricsF metrics(font());
-    const double width = metrics.horizontalAdvance(shown);
-    if (width_used(width) <= text_rect().width()) return {};
-    const int cursor = cursorPosition();
-    const double before_cursor =
-        cursor == shown.size() ? width : metrics.horizontalAdvance(shown.left(cursor));
-    // Where the text starts, from the cursor's place in the view and in the text.
-    const double origin = cursorRect().left() + CURSOR_RECT_LEAD - before_cursor;
+void DisplayField::update_areas() {
     const QRect clip = clip_rect();
-    Qt::Edges edges;
-    if (origin < clip.left() - 0.5) edges |= Qt::LeftEdge;
-    if (origin + width > clip.right() + 1.5) edges |= Qt::RightEdge;
-    return edges;
+    line.set_areas(clip.adjusted(TEXT_PADDING, 0, -TEXT_PADDING, 0), clip);
+    const QFontMetrics metrics = fontMetrics();
+    // Centred as a line edit centres its line, the odd pixel below.
+    line_top = clip.y() + (clip.height() - metrics.height() + 1) / 2;
 }
 
-void DisplayField::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
-    const Qt::Edges edges = hidden_edges();
-    if (!edges) return;
+QRect DisplayField::character_rect(int position) const {
+    if (position < 0 || position >= shown.size()) return {};
+    const qreal left = line.x_of(position);
+    const qreal right = line.x_of(position + 1);
+    return QRectF(left, line_top, right - left, fontMetrics().height()).toAlignedRect();
+}
 
+QString DisplayField::selected_text() const {
+    return shown.sliced(selection_start(), selection_end() - selection_start());
+}
+
+void DisplayField::select(int anchor_position, int cursor_position) {
+    const auto size = static_cast<int>(shown.size());
+    anchor_position = std::clamp(anchor_position, 0, size);
+    cursor_position = std::clamp(cursor_position, 0, size);
+    line.keep_in_view(cursor_position);
+    update();
+    if (anchor_position == anchor && cursor_position == cursor) return;
+    const bool had_selection = anchor != cursor;
+    anchor = anchor_position;
+    cursor = cursor_position;
+    if (!QAccessible::isActive()) return;
+    if (!had_selection && anchor == cursor) {
+        QAccessibleTextCursorEvent event(this, cursor);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextSelectionEvent event(this, selection_start(), selection_end());
+        event.setCursorPosition(cursor);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void DisplayField::select_all() {
+    line.pin(static_cast<int>(shown.size()), true);
+    select(0, static_cast<int>(shown.size()));
+}
+
+void DisplayField::deselect() { select(cursor, cursor); }
+
+void DisplayField::home(bool mark) {
+    line.pin(0, false);
+    select(mark ? anchor : 0, 0);
+}
+
+void DisplayField::end(bool mark) {
+    const auto size = static_cast<int>(shown.size());
+    line.pin(size, true);
+    select(mark ? anchor : size, size);
+}
+
+void DisplayField::move_cursor(int characters, bool mark) {
+    if (!mark && anchor != cursor) {
+        // Without Shift, an arrow first goes to that end of the selection.
+        const int to = characters < 0 ? selection_start() : selection_end();
+        select(to, to);
+        return;
+    }
+    const int to = cursor + characters;
+    select(mark ? anchor : to, to);
+}
+
+void DisplayField::scroll_to(int from, int to) {
+    line.keep_in_view(to);
+    line.keep_in_view(from);
+    update();
+}
+
+void DisplayField::copy() const {
+    if (anchor != cursor) QGuiApplication::clipboard()->setText(selected_text());
+}
+
+void DisplayField::offer_primary_selection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (anchor != cursor && clipboard->supportsSelection()) {
+        clipboard->setText(selected_text(), QClipboard::Selection);
+    }
+}
+
+void DisplayField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QStyleOptionFrame option = frame_option();
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     const QRect clip = clip_rect();
+    painter.setClipRect(clip);
+    line.draw(painter, line_top + fontMetrics().ascent(), selection_start(), selection_end(),
+              palette());
+    const Qt::Edges edges = line.hidden_edges();
+    if (edges & Qt::LeftEdge) paint_marker(painter, clip, true);
+    if (edges & Qt::RightEdge) paint_marker(painter, clip, false);
+}
+
+void DisplayField::paint_marker(QPainter& painter, const QRect& clip, bool left) const {
     const int fade = static_cast<int>(
         std::lround(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')) * FADE_DIGITS));
+    const int edge_x = left ? clip.left() : clip.right() + 1;
+    const int inner_x = left ? edge_x + fade : edge_x - fade;
     const QColor base = palette().color(QPalette::Base);
     QColor clear = base;
     clear.setAlpha(0);
+    QLinearGradient gradient(edge_x, 0, inner_x, 0);
+    gradient.setColorAt(0, base);
+    gradient.setColorAt(1, clear);
+    painter.fillRect(QRect(std::min(edge_x, inner_x), clip.top(), fade, clip.height()), gradient);
+
     // The arrow is 40 % as high as the font and points out of the field.
-    const double arrow_h = font().pixelSize() * 0.4;
+    const double arrow_h = QFontInfo(font()).pixelSize() * 0.4;
     const double middle_y = clip.top() + clip.height() / 2.0;
-    QPainter painter(this);
+    const double tip_x = edge_x + (left ? 2.0 : -2.0);
+    const double back_x = tip_x + (left ? 1.0 : -1.0) * arrow_h * 0.6;
+    const QPointF arrow[] = {
+        {tip_x, middle_y}, {back_x, middle_y - arrow_h / 2}, {back_x, middle_y + arrow_h / 2}};
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto paint_marker = [&](int edge_x, int inner_x) {
-        QLinearGradient gradient(edge_x, 0, inner_x, 0);
-        gradient.setColorAt(0, base);
-        gradient.setColorAt(1, clear);
-        const int left = std::min(edge_x, inner_x);
-        painter.fillRect(QRect(left, clip.top(), std::abs(inner_x - edge_x), clip.height()),
-                         gradient);
-        const double tip_x = edge_x + (inner_x > edge_x ? 2.0 : -2.0);
-        const double back_x = tip_x + (inner_x > edge_x ? 1.0 : -1.0) * arrow_h * 0.6;
-        const QPointF arrow[] = {
-            {tip_x, middle_y}, {back_x, middle_y - arrow_h / 2}, {back_x, middle_y + arrow_h / 2}};
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::Highlight));
-        painter.drawPolygon(arrow, 3);
-    };
-    if (edges & Qt::LeftEdge) paint_marker(clip.left(), clip.left() + fade);
-    if (edges & Qt::RightEdge) paint_marker(clip.right() + 1, clip.right() + 1 - fade);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.drawPolygon(arrow, 3);
+    painter.restore();
 }
 
 void DisplayField::wheelEvent(QWheelEvent* event) {
-    if (width_used(font(), text()) <= text_rect().width()) {
+    if (!line.hidden_edges()) {
         event->ignore();
         return;
     }
@@ -210,32 +300,73 @@ void DisplayField::wheelEvent(QWheelEvent* event) {
 }
 
 void DisplayField::scroll_by(int characters) {
-    // QLineEdit scrolls only to keep its cursor in view, so the view moves by putting the
-    // cursor just beyond the edge it should move past. The view's offset is updated when
-    // the line is drawn, so it is drawn at once for the next step to start from.
+    // The first or last position in view moves past the edge by that many characters.
     const QRect area = text_rect();
-    const int y = area.center().y();
     if (characters < 0) {
-        const int first = cursorPositionAt(QPoint(area.left(), y));
-        setCursorPosition(std::max(0, first + characters));
+        line.pin(line.boundary_at(area.left()) + characters, false);
     } else {
-        const int last = cursorPositionAt(QPoint(area.right(), y));
-        setCursorPosition(static_cast<int>(std::min<qsizetype>(text().size(), last + characters)));
+        line.pin(line.boundary_at(area.right()) + characters, true);
     }
-    repaint();
+    update();
+}
+
+void DisplayField::keyPressEvent(QKeyEvent* event) {
+    using Command = void (*)(DisplayField&);
+    struct Binding {
+        QKeySequence::StandardKey key;
+        Command command;
+    };
+    static constexpr Binding BINDINGS[] = {
+        {QKeySequence::SelectAll, [](DisplayField& f) { f.select_all(); }},
+        {QKeySequence::Copy, [](DisplayField& f) { f.copy(); }},
+        {QKeySequence::MoveToStartOfLine, [](DisplayField& f) { f.home(false); }},
+        {QKeySequence::MoveToStartOfDocument, [](DisplayField& f) { f.home(false); }},
+        {QKeySequence::SelectStartOfLine, [](DisplayField& f) { f.home(true); }},
+        {QKeySequence::SelectStartOfDocument, [](DisplayField& f) { f.home(true); }},
+        {QKeySequence::MoveToEndOfLine, [](DisplayField& f) { f.end(false); }},
+        {QKeySequence::MoveToEndOfDocument, [](DisplayField& f) { f.end(false); }},
+        {QKeySequence::SelectEndOfLine, [](DisplayField& f) { f.end(true); }},
+        {QKeySequence::SelectEndOfDocument, [](DisplayField& f) { f.end(true); }},
+        {QKeySequence::MoveToPreviousChar, [](DisplayField& f) { f.move_cursor(-1, false); }},
+        {QKeySequence::MoveToNextChar, [](DisplayField& f) { f.move_cursor(1, false); }},
+        {QKeySequence::SelectPreviousChar, [](DisplayField& f) { f.move_cursor(-1, true); }},
+        {QKeySequence::SelectNextChar, [](DisplayField& f) { f.move_cursor(1, true); }},
+    };
+    for (const Binding& binding : BINDINGS) {
+        if (event->matches(binding.key)) {
+            binding.command(*this);
+            offer_primary_selection();
+            return;
+        }
+    }
+    // The window has handed the key to the engine already; it goes on unused.
+    event->ignore();
+}
+
+void DisplayField::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPointF at = event->position();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    if (since_double_click.isValid() &&
+        !since_double_click.hasExpired(hints->mouseDoubleClickInterval()) &&
+        (at - double_click_at).manhattanLength() < hints->startDragDistance()) {
+        select_all();
+        return;
+    }
+    const int position = line.boundary_at(at.x());
+    select(event->modifiers() & Qt::ShiftModifier ? anchor : position, position);
 }
 
 void DisplayField::mouseMoveEvent(QMouseEvent* event) {
-    QLineEdit::mouseMoveEvent(event);
-    // QLineEdit moves the selection's end only when the pointer moves, and only as far as
-    // the pointer is beyond the edge, so a long text would scroll a character per motion.
-    const QRect area = text_rect();
-    const int x = qRound(event->position().x());
     drag_step = 0;
-    if (event->buttons() & Qt::LeftButton) {
-        if (x < area.left()) drag_step = -(1 + (area.left() - x) / DRAG_PIXELS_PER_CHARACTER);
-        if (x > area.right()) drag_step = 1 + (x - area.right()) / DRAG_PIXELS_PER_CHARACTER;
-    }
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const int x = qRound(event->position().x());
+    select(anchor, line.boundary_at(x));
+    // The selection's end follows the pointer only when it moves, so beyond an edge a
+    // timer goes on extending it while the pointer stays.
+    const QRect area = text_rect();
+    if (x < area.left()) drag_step = -(1 + (area.left() - x) / DRAG_PIXELS_PER_CHARACTER);
+    if (x > area.right()) drag_step = 1 + (x - area.right()) / DRAG_PIXELS_PER_CHARACTER;
     if (drag_step == 0) {
         drag_timer.stop();
     } else if (!drag_timer.isActive()) {
@@ -247,18 +378,43 @@ void DisplayField::mouseMoveEvent(QMouseEvent* event) {
 void DisplayField::mouseReleaseEvent(QMouseEvent* event) {
     drag_timer.stop();
     drag_step = 0;
-    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) offer_primary_selection();
+}
+
+void DisplayField::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    since_double_click.start();
+    double_click_at = event->position();
+    if (shown.isEmpty()) return;
+    // The character under the pointer: after the nearest position, or before it when the
+    // pointer is left of it.
+    const qreal x = event->position().x();
+    int character = line.boundary_at(x);
+    if (character == shown.size() || (character > 0 && x < line.x_of(character))) --character;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
+    words.setPosition(character + 1);
+    const qsizetype start = words.toPreviousBoundary();
+    words.setPosition(character);
+    const qsizetype stop = words.toNextBoundary();
+    if (start >= 0 && stop >= 0) select(static_cast<int>(start), static_cast<int>(stop));
 }
 
 void DisplayField::drag_on() {
     const int step = drag_step * (1 + drag_ticks++ / DRAG_TICKS_PER_SPEED_UP);
-    if (step < 0) cursorBackward(true, -step);
-    if (step > 0) cursorForward(true, step);
+    select(anchor, cursor + step);
 }
 
-void DisplayField::resizeEvent(QResizeEvent* event) {
-    QLineEdit::resizeEvent(event);
-    fit_font(text());
+void DisplayField::resizeEvent(QResizeEvent*) {
+    update_areas();
+    fit_font(shown);
+}
+
+void DisplayField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) line.set_font(font());
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        update_areas();
+    }
+    QWidget::changeEvent(event);
 }
 
 }  // namespace calc

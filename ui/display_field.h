@@ -2,33 +2,40 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
-#include <QLineEdit>
+#include <QPointF>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
+#include <algorithm>
 
-class QMouseEvent;
-class QPaintEvent;
-class QResizeEvent;
-class QWheelEvent;
+#include "ui/line_view.h"
+
+class QStyleOptionFrame;
 
 namespace calc {
 
 class ObservableText;
 
 /// The calculator's display: a read-only, right-aligned line that shows a text variable
-/// whole, however long it grows.
+/// whole, however long it grows, while it lays out and draws only the part that shows.
 ///
-/// The user can select its text with the mouse or Ctrl+A and copy it with Ctrl+C; it has
-/// no context menu, so no key and no click opens a menu that would take the keyboard.
-/// When the text is wider than the field, each edge that hides text fades out under a
-/// small arrow in the highlight colour that points to the hidden part; the mouse wheel
-/// (vertical or horizontal) scrolls the line, Home and End go to its ends, and a
-/// selection dragged beyond an edge keeps growing while the pointer stays there. Each new
-/// text is shown from its end. Texts named with `set_fitted_texts` are condensed
-/// horizontally just enough to fit whole; every other text keeps the field's font. Its
-/// accessible name is "Display".
-class DisplayField : public QLineEdit {
+/// It looks like the style's read-only line edit. The user can select its text with the
+/// mouse or Ctrl+A and copy it with Ctrl+C (a mouse selection also becomes the X11
+/// primary selection); it has no context menu, so no key and no click opens a menu that
+/// would take the keyboard, and it keeps no key from the window. When the text is wider
+/// than the field, each edge that hides text fades out under a small arrow in the
+/// highlight colour that points to the hidden part; the mouse wheel (vertical or
+/// horizontal) scrolls the line, Home and End go to its ends, and a selection dragged
+/// beyond an edge keeps growing while the pointer stays there. Each new text is shown from
+/// its end. Texts named with `set_fitted_texts` are condensed horizontally just enough to
+/// fit whole; every other text keeps the field's font. Its accessible name is "Display";
+/// assistive technology reads it as a read-only line edit (`DisplayAccessible`).
+///
+/// Positions in the text are boundaries between characters, counted in UTF-16 units from
+/// 0 to the text's size. The cursor is the moving end of the selection; it is not drawn.
+class DisplayField : public QWidget {
     Q_OBJECT
 
   public:
@@ -48,55 +55,144 @@ class DisplayField : public QLineEdit {
     /// @param texts the texts; a text shown that is not among them keeps the field's font
     void set_fitted_texts(QStringList texts);
 
-    /// Shows a text from its end, condensed first when it is a fitted text. A text that
-    /// extends the one shown is inserted at the end, and one that the shown text extends
-    /// is cut from it, so that assistive technology is told only the part that changed;
-    /// any other text replaces the line.
+    /// Shows a text from its end, with nothing selected, condensed first when it is a
+    /// fitted text. Assistive technology is told a text that extends the one shown as the
+    /// part added, one that the shown text extends as the part removed, and any other
+    /// changed text as the whole line replaced.
     /// @param text the new text
     void show_text(const QString& text);
 
-    /// The rectangle in which the text is laid out: the field less its frame, its text
-    /// margins and the line's own inner margins. Text that fits it is shown whole.
-    /// @return the rectangle in widget coordinates
-    QRect text_rect() const;
-
-    /// The edges at which the text runs out of sight, as the field was last drawn.
-    /// @return Qt::LeftEdge, Qt::RightEdge, both or none
-    Qt::Edges hidden_edges() const;
+    /// The text shown.
+    /// @return the whole text, also where it is out of sight
+    const QString& text() const { return shown; }
 
     /// The font of the texts that are not condensed.
     /// @return the font given at construction
     const QFont& base_font() const { return font_base; }
 
+    /// The rectangle in which the text is laid out: the field less its frame and a few
+    /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
+    /// @return the rectangle in widget coordinates
+    QRect text_rect() const;
+
+    /// The edges at which the text runs out of sight.
+    /// @return Qt::LeftEdge, Qt::RightEdge, both or none
+    Qt::Edges hidden_edges() const { return line.hidden_edges(); }
+
+    /// The position nearest to a point, among those in or just beyond the view.
+    /// @param point the point in widget coordinates
+    /// @return the position
+    int position_at(const QPointF& point) const { return line.boundary_at(point.x()); }
+
+    /// The rectangle of the character after a position, where it would be drawn.
+    /// @param position the position, 0 <= position < text().size()
+    /// @return the rectangle in widget coordinates, empty for a position out of range
+    QRect character_rect(int position) const;
+
+    /// The moving end of the selection, where the text cursor stands.
+    /// @return the position
+    int cursor_position() const { return cursor; }
+
+    /// The selection's first position; the cursor position when nothing is selected.
+    /// @return the position
+    int selection_start() const { return std::min(anchor, cursor); }
+
+    /// The position after the selection's last character; the cursor position when
+    /// nothing is selected.
+    /// @return the position
+    int selection_end() const { return std::max(anchor, cursor); }
+
+    /// The selected characters.
+    /// @return the text between selection_start() and selection_end()
+    QString selected_text() const;
+
+    /// Selects the text between two positions and scrolls the cursor into view.
+    /// @param anchor_position the fixed end, clamped to the text
+    /// @param cursor_position the moving end, clamped to the text
+    void select(int anchor_position, int cursor_position);
+
+    /// Selects the whole text.
+    void select_all();
+
+    /// Clears the selection; the cursor stays.
+    void deselect();
+
+    /// Moves the cursor to the start of the text and shows it there.
+    /// @param mark true to extend the selection, false to clear it
+    void home(bool mark);
+
+    /// Moves the cursor to the end of the text and shows it there.
+    /// @param mark true to extend the selection, false to clear it
+    void end(bool mark);
+
+    /// Puts the selected characters on the clipboard, every one of them; nothing happens
+    /// when nothing is selected.
+    void copy() const;
+
+    /// Scrolls the least needed to show the text between two positions, its start when it
+    /// does not fit.
+    /// @param from the first position
+    /// @param to the position after the last character
+    void scroll_to(int from, int to);
+
   protected:
-    /// Draws the line, then the fade and the arrow at each edge that hides text.
+    /// Draws the frame, the part of the line that shows, then the fade and the arrow at
+    /// each edge that hides text.
     void paintEvent(QPaintEvent* event) override;
     /// Scrolls the line sideways by a third of its width per wheel step; ignored while the
     /// text fits.
     void wheelEvent(QWheelEvent* event) override;
     /// Fits a fitted text anew to the new width.
     void resizeEvent(QResizeEvent* event) override;
-    /// Extends a selection as QLineEdit does, and keeps extending it while the pointer is
-    /// held beyond the left or right edge.
+    /// Follows a change of font or style.
+    void changeEvent(QEvent* event) override;
+    /// Selects, copies and moves through the text with the standard keys of a read-only
+    /// line edit; ignores every other key, which goes on to the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    /// Starts a selection with the left button, extends it with Shift, and selects the
+    /// whole text on a third click.
+    void mousePressEvent(QMouseEvent* event) override;
+    /// Extends a selection, and keeps extending it while the pointer is held beyond the
+    /// left or right edge.
     void mouseMoveEvent(QMouseEvent* event) override;
-    /// Ends a selection drag.
+    /// Ends a selection drag and makes the selection the primary selection.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// Selects the word under the pointer.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    /// The style option of a read-only line edit's frame over the whole field.
+    QStyleOptionFrame frame_option() const;
+    /// The rectangle that clips the text: the field inside its frame, less a pixel.
+    QRect clip_rect() const;
+    /// Gives the line view the field's areas anew and centres the line in the field.
+    void update_areas();
     /// The font for a text: the base font, condensed for a fitted text that is too wide.
     QFont font_for(const QString& text) const;
     /// Sets the font for a text (`font_for`) unless it is already set.
     void fit_font(const QString& text);
+    /// Tells assistive technology how the text changed from `before` to the text shown.
+    void tell_text_change(const QString& before) const;
+    /// Moves the cursor by a number of characters, negative to the left.
+    void move_cursor(int characters, bool mark);
     /// Moves the view by a number of characters, negative to the left.
     void scroll_by(int characters);
-    /// The rectangle that clips the text: text_rect() with the line's inner margins.
-    QRect clip_rect() const;
+    /// Makes the selection the X11 primary selection, where the system has one.
+    void offer_primary_selection() const;
+    /// Draws the fade and the arrow at an edge that hides text.
+    void paint_marker(QPainter& painter, const QRect& clip, bool left) const;
     /// One step of a selection drag beyond an edge: moves the selection's end by
     /// `drag_step` characters, more the longer the drag is held.
     void drag_on();
 
     QFont font_base;
     QStringList fitted_texts;
+    QString shown;
+    LineView line;
+    // The top of the line, in widget coordinates.
+    int line_top = 0;
+    int anchor = 0;
+    int cursor = 0;
     // Wheel rotation not yet turned into a step, in eighths of a degree.
     int wheel_rest = 0;
     // While a selection is dragged beyond an edge: characters per tick, negative to the left.
@@ -104,6 +200,10 @@ class DisplayField : public QLineEdit {
     // Ticks since the drag went beyond the edge.
     int drag_ticks = 0;
     QTimer drag_timer;
+    // Since the last double click, and where it was: a click soon after, close by, is the
+    // third.
+    QElapsedTimer since_double_click;
+    QPointF double_click_at;
 };
 
 }  // namespace calc

@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -221,6 +220,49 @@ std::vector<BadEntry> bad_entries() {
 QString assets_file(const QString& base_dir, std::string_view name) {
     return base_dir + QStringLiteral("/assets/") +
            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// n! in decimal, by schoolbook multiplication: a check that shares no code with the engine.
+QString factorial_text(int n) {
+    std::vector<int> digits{1};  // least significant first
+    for (int factor = 2; factor <= n; ++factor) {
+        int carry = 0;
+        for (int& digit : digits) {
+            const int product = digit * factor + carry;
+            digit = product % 10;
+            carry = product / 10;
+        }
+        for (; carry > 0; carry /= 10) digits.push_back(carry % 10);
+    }
+    std::string text;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        text.push_back(static_cast<char>('0' + *it));
+    return QString::fromStdString(text);
+}
+
+QString copied(DisplayField& field) {
+    QGuiApplication::clipboard()->clear();
+    field.select_all();
+    field.copy();
+    return QGuiApplication::clipboard()->text();
+}
+
+// Columns inside the field's frame that hold text, in a drawing of the field: the
+// columns where some pixel is much brighter than the field's dark base. The text is
+// clipped 2 pixels outside text_rect().
+std::vector<int> text_columns(DisplayField& field) {
+    const QImage image = field.grab().toImage();
+    const QRect area = field.text_rect();
+    std::vector<int> columns;
+    for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) > 128) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
 }
 
 }  // namespace
@@ -488,7 +530,7 @@ void WindowTest::keys_reach_the_engine_once() {
 
     const auto app = shown_app();
     QVERIFY(app);
-    QLineEdit* field = display_of(*app);
+    DisplayField* field = display_of(*app);
     if (route == Route::NoFocusViaWindow) {
         field->clearFocus();
         QVERIFY(!app->focusWidget());
@@ -512,7 +554,7 @@ void WindowTest::keys_reach_the_engine_once() {
 void WindowTest::display_text_can_be_selected_and_copied() {
     const auto app = shown_app();
     QVERIFY(app);
-    QLineEdit* field = display_of(*app);
+    DisplayField* field = display_of(*app);
     field->setFocus();
     QGuiApplication::clipboard()->clear();
     for (const QChar c : QStringLiteral("2+3")) {
@@ -551,15 +593,23 @@ void WindowTest::sizes_follow_the_width_setting() {
     QCOMPARE(app->minimumSize(), QSize(width, height));
     QCOMPARE(app->maximumSize(), QSize(width, height));
 
-    QLineEdit* field = display_of(*app);
+    DisplayField* field = display_of(*app);
     QCOMPARE(field->text(), QString());
-    QVERIFY(field->isReadOnly());
-    QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QVERIFY(QAccessible::queryAccessibleInterface(field)->state().readOnly);
     QCOMPARE(field->font().family(), QStringLiteral("Arial"));
     QCOMPARE(field->font().pixelSize(), font_size);
     // 10 pixels around the display frame, 10 and 5 around the field inside it.
     QCOMPARE(QRect(field->mapTo(app.get(), QPoint(0, 0)), field->size()),
              QRect(20, 15, width - 40, field_height));
+    // A text that fits is drawn against the right edge, less the digit's own side bearing.
+    field->show_text(QStringLiteral("0"));
+    const std::vector<int> columns = text_columns(*field);
+    const double digit = QFontMetricsF(field->font()).horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(!columns.empty());
+    QVERIFY2(columns.front() > field->text_rect().center().x(),
+             qPrintable(QString::number(columns.front())));
+    QVERIFY2(columns.back() >= field->text_rect().right() - digit / 4,
+             qPrintable(QString::number(columns.back())));
 
     // The button area takes all the height below the display frame, 20 pixels under it.
     const auto* frame = app->findChild<QWidget*>(QStringLiteral("button_frame"));
@@ -776,53 +826,6 @@ void WindowTest::one_popup_per_group() {
     QVERIFY(right_tooltip.popup());
 }
 
-namespace {
-
-// n! in decimal, by schoolbook multiplication: a check that shares no code with the engine.
-QString factorial_text(int n) {
-    std::vector<int> digits{1};  // least significant first
-    for (int factor = 2; factor <= n; ++factor) {
-        int carry = 0;
-        for (int& digit : digits) {
-            const int product = digit * factor + carry;
-            digit = product % 10;
-            carry = product / 10;
-        }
-        for (; carry > 0; carry /= 10) digits.push_back(carry % 10);
-    }
-    std::string text;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
-        text.push_back(static_cast<char>('0' + *it));
-    return QString::fromStdString(text);
-}
-
-QString copied(DisplayField& field) {
-    QGuiApplication::clipboard()->clear();
-    field.selectAll();
-    field.copy();
-    return QGuiApplication::clipboard()->text();
-}
-
-// Columns inside the field's frame that hold text, in a drawing of the field: the
-// columns where some pixel is much brighter than the field's dark base. The text is
-// clipped 2 pixels outside text_rect().
-std::vector<int> text_columns(DisplayField& field) {
-    const QImage image = field.grab().toImage();
-    const QRect area = field.text_rect();
-    std::vector<int> columns;
-    for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            if (qGray(image.pixel(x, y)) > 128) {
-                columns.push_back(x);
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
-}  // namespace
-
 void WindowTest::messages_show_whole_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("message");
@@ -926,9 +929,7 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
 
     // Wheel up moves the view towards the start, wheel down back to the end.
     const QPoint middle = area.center();
-    const auto first_shown = [&] {
-        return field->cursorPositionAt(QPoint(area.left(), middle.y()));
-    };
+    const auto first_shown = [&] { return field->position_at(QPoint(area.left(), middle.y())); };
     const auto turn = [&](int degrees_x8) {
         QWheelEvent wheel(middle, field->mapToGlobal(middle), QPoint(), QPoint(0, degrees_x8),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -953,7 +954,7 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
     click(*app, {"Add numbers"});
     field->repaint();
     QCOMPARE(field->text(), exact + QStringLiteral("+"));
-    QCOMPARE(field->cursorPosition(), exact.size() + 1);
+    QCOMPARE(field->cursor_position(), exact.size() + 1);
     QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
 }
 
@@ -973,13 +974,13 @@ void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
     const QPointF middle = field->rect().center();
     field->repaint();  // the view follows the new text when it is drawn
     send(QEvent::MouseButtonPress, middle, Qt::LeftButton);
-    QVERIFY(field->cursorPosition() > 2500);
-    const int anchor = field->cursorPosition();
+    QVERIFY(field->cursor_position() > 2500);
+    const int anchor = field->cursor_position();
     send(QEvent::MouseMove, QPointF(-45, middle.y()), Qt::LeftButton);
-    wait_until([&] { return field->selectionStart() == 0; }, 15000);
-    QCOMPARE(field->selectionStart(), 0);
+    wait_until([&] { return field->selection_start() == 0; }, 15000);
+    QCOMPARE(field->selection_start(), 0);
     send(QEvent::MouseButtonRelease, QPointF(-45, middle.y()), Qt::NoButton);
-    QCOMPARE(field->selectedText(), exact.left(anchor));
+    QCOMPARE(field->selected_text(), exact.left(anchor));
     QCOMPARE(field->text(), exact);
 }
 

@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "ui/display_accessible.h"
+
+#include "ui/display_field.h"
+
+namespace calc {
+
+DisplayAccessible::DisplayAccessible(DisplayField* field)
+    : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+QAccessibleInterface* DisplayAccessible::create(const QString& class_name, QObject* object) {
+    // Qt asks with each class name from the object's own up: only the first is ours.
+    auto* field = qobject_cast<DisplayField*>(object);
+    if (field == nullptr ||
+        class_name != QLatin1String(DisplayField::staticMetaObject.className())) {
+        return nullptr;
+    }
+    return new DisplayAccessible(field);
+}
+
+DisplayField& DisplayAccessible::field() const { return *static_cast<DisplayField*>(widget()); }
+
+QString DisplayAccessible::text(QAccessible::Text type) const {
+    if (type == QAccessible::Value) return field().text();
+    return QAccessibleWidget::text(type);
+}
+
+QAccessible::State DisplayAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.selectableText = true;
+    return state;
+}
+
+void* DisplayAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void DisplayAccessible::selection(int index, int* start, int* end) const {
+    *start = 0;
+    *end = 0;
+    if (index == 0 && selectionCount() == 1) {
+        *start = field().selection_start();
+        *end = field().selection_end();
+    }
+}
+
+int DisplayAccessible::selectionCount() const {
+    return field().selection_start() < field().selection_end() ? 1 : 0;
+}
+
+void DisplayAccessible::addSelection(int start, int end) { setSelection(0, start, end); }
+
+void DisplayAccessible::removeSelection(int index) {
+    if (index == 0) field().deselect();
+}
+
+void DisplayAccessible::setSelection(int index, int start, int end) {
+    if (index == 0) field().select(start, end);
+}
+
+int DisplayAccessible::cursorPosition() const { return field().cursor_position(); }
+
+void DisplayAccessible::setCursorPosition(int position) { field().select(position, position); }
+
+QString DisplayAccessible::text(int start, int end) const {
+    if (end < start) return {};
+    return field().text().mid(start, end - start);
+}
+
+int DisplayAccessible::characterCount() const { return static_cast<int>(field().text().size()); }
+
+QRect DisplayAccessible::characterRect(int offset) const {
+    const QRect rect = field().character_rect(offset);
+    if (rect.isEmpty()) return {};
+    return rect.translated(field().mapToGlobal(QPoint(0, 0)));
+}
+
+int DisplayAccessible::offsetAtPoint(const QPoint& point) const {
+    return field().position_at(field().mapFromGlobal(QPointF(point)));
+}
+
+void DisplayAccessible::scrollToSubstring(int start, int end) { field().scroll_to(start, end); }
+
+QString DisplayAccessible::attributes(int, int* start, int* end) const {
+    *start = 0;
+    *end = characterCount();
+    return {};
+}
+
+void install_display_accessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&DisplayAccessible::create);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace calc

@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
+
+class QPainter;
+class QPalette;
+
+namespace calc {
+
+/// The part of a one-line text that shows through an area of a widget, laid out and drawn
+/// on its own, so that its cost follows the area's width and not the text's length.
+///
+/// A position in the text is a boundary between two characters, 0 to the text's size in
+/// UTF-16 units, never inside a surrogate pair. The view is pinned by one boundary at the
+/// area's left or right edge: a new text is pinned by its end at the right edge, so that a
+/// text that fits is right-aligned and a longer one shows its end. A pin that would leave
+/// part of the area empty while text hides beyond the other edge gives way to the text's
+/// other end, as a line edit scrolls. Glyphs are clipped to a clip area a little wider
+/// than the text area; a text fits when both its ends lie in the text area.
+class LineView {
+  public:
+    /// Creates a view of the empty text in the given font, with an empty area.
+    /// @param font the font, resolved for the widget that shows the view
+    explicit LineView(const QFont& font);
+
+    /// Shows a new text, pinned by its end at the right edge.
+    /// @param text the text
+    void set_text(const QString& text);
+
+    /// Lays the text out in another font; the pin stays.
+    /// @param font the font, resolved for the widget that shows the view
+    void set_font(const QFont& font);
+
+    /// Sets the areas in widget coordinates; the pin stays.
+    /// @param text_area where a text that fits lies; its left and right edges pin the view
+    /// @param clip_area where glyphs show, containing text_area
+    void set_areas(const QRect& text_area, const QRect& clip_area);
+
+    /// Pins a boundary at an edge of the text area.
+    /// @param boundary the boundary, clamped to the text
+    /// @param at_right true for the right edge, false for the left one
+    void pin(int boundary, bool at_right);
+
+    /// Pins a boundary at the nearer edge when it lies outside the text area; otherwise
+    /// leaves the view as it is.
+    /// @param boundary the boundary, clamped to the text
+    void keep_in_view(int boundary);
+
+    /// The boundary nearest to a horizontal position, among those laid out: a position
+    /// beyond the laid-out part gives its first or last boundary, which may lie just out of
+    /// sight.
+    /// @param x the position in widget coordinates
+    /// @return the boundary
+    int boundary_at(qreal x) const;
+
+    /// Where a boundary lies; out of sight, from the advances of the characters between it
+    /// and the laid-out part.
+    /// @param boundary the boundary, clamped to the text
+    /// @return the position in widget coordinates
+    qreal x_of(int boundary) const;
+
+    /// The edges of the clip area beyond which text lies hidden.
+    /// @return Qt::LeftEdge, Qt::RightEdge, both or none
+    Qt::Edges hidden_edges() const;
+
+    /// Draws the part that shows in the palette's text colour,
+    /// with the selected characters on the highlight colour.
+    /// @param painter a painter on the widget, clipped as the caller wants
+    /// @param baseline the baseline in widget coordinates
+    /// @param selection_start the first selected boundary
+    /// @param selection_end the boundary after the selection; equal to the start for none
+    /// @param palette the widget's palette in its current colour group
+    void draw(QPainter& painter, qreal baseline, int selection_start, int selection_end,
+              const QPalette& palette) const;
+
+  private:
+    /// A boundary and where it lies.
+    struct Reach {
+        int boundary;
+        qreal x;
+    };
+
+    /// The boundary before or after one, stepping over a surrogate pair whole.
+    int previous(int boundary) const;
+    int next(int boundary) const;
+    /// The advance of the character that starts at a boundary, from a cache.
+    qreal advance_at(int boundary) const;
+    /// Walks from a boundary at x to the left until the clip area's left edge is passed,
+    /// then one character further, unless the text starts first.
+    Reach reach_left(Reach from) const;
+    /// The same to the right, past the clip area's right edge.
+    Reach reach_right(Reach from) const;
+    /// The pinned boundary and its place, after giving way to the text's other end where
+    /// the pin would leave part of the area empty.
+    Reach anchor() const;
+    /// Lays out the part that shows unless it is laid out already.
+    void place() const;
+
+    QString text;
+    QFont font;
+    QFontMetricsF metrics;
+    QRect text_area;
+    QRect clip_area;
+    int pinned = 0;
+    bool pinned_right = true;
+
+    // Advances by code point, for the font in use.
+    mutable QHash<char32_t, qreal> advances;
+    // The laid-out part: the characters from `first` to `last`, with `first` at `origin`.
+    mutable bool placed = false;
+    mutable int first = 0;
+    mutable int last = 0;
+    mutable qreal origin = 0;
+    mutable QTextLayout layout;
+};
+
+}  // namespace calc
