@@ -17,6 +17,7 @@
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -239,10 +240,25 @@ void DisplayField::offer_primary_selection() const {
     }
 }
 
+const QPixmap& DisplayField::panel(const QStyleOptionFrame& option) {
+    const qreal ratio = devicePixelRatioF();
+    if (!panel_image.isNull() && panel_size == size() && panel_state == option.state &&
+        panel_image.devicePixelRatio() == ratio) {
+        return panel_image;
+    }
+    panel_image = QPixmap(qCeil(width() * ratio), qCeil(height() * ratio));
+    panel_image.setDevicePixelRatio(ratio);
+    panel_image.fill(Qt::transparent);
+    QPainter painter(&panel_image);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    panel_size = size();
+    panel_state = option.state;
+    return panel_image;
+}
+
 void DisplayField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QStyleOptionFrame option = frame_option();
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    painter.drawPixmap(0, 0, panel(frame_option()));
     const QRect clip = clip_rect();
     painter.setClipRect(clip);
     line.draw(painter, line_top + fontMetrics().ascent(), selection_start(), selection_end(),
@@ -411,6 +427,9 @@ void DisplayField::resizeEvent(QResizeEvent*) {
 
 void DisplayField::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) line.set_font(font());
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        panel_image = QPixmap();
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         update_areas();
     }

@@ -4,8 +4,10 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QPixmap>
 #include <QPointF>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -163,6 +165,10 @@ class DisplayField : public QWidget {
   private:
     /// The style option of a read-only line edit's frame over the whole field.
     QStyleOptionFrame frame_option() const;
+    /// The frame and the background as the style draws them, kept until the field's size,
+    /// state, palette or style changes: the style's antialiased outline costs more to draw
+    /// than all the rest of a repaint.
+    const QPixmap& panel(const QStyleOptionFrame& option);
     /// The rectangle that clips the text: the field inside its frame, less a pixel.
     QRect clip_rect() const;
     /// Gives the line view the field's areas anew and centres the line in the field.
@@ -204,6 +210,10 @@ class DisplayField : public QWidget {
     // third.
     QElapsedTimer since_double_click;
     QPointF double_click_at;
+    // What `panel` drew, and for which state of the field.
+    QPixmap panel_image;
+    QSize panel_size;
+    QStyle::State panel_state;
 };
 
 }  // namespace calc
