@@ -48,6 +48,12 @@ int close_window(Window window) {
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::string(argv[1]) == "close") return close_window(window_id(argv[2]));
+    // Without a session bus in the environment, Qt's D-Bus users (accessibility, the
+    // desktop's settings) would have libdbus autolaunch a bus of its own, whose socket in
+    // /tmp (dbus 1.15 and later) another test, looking for the program's, would find.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
     QGuiApplication application(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() < 2) return usage();
