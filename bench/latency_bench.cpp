@@ -16,7 +16,8 @@
 // keyboard's "=") after "12+34", and Return after "999 x!" (the 2,565-digit
 // 999!). The programs take
 // turns in blocks of samples, so a change in the machine's load falls on both;
-// the report gives median and p90 for each and the ratio of the medians.
+// the report gives median and p90 for each, and the ratio of the medians beside
+// its target: at most 1 for every key, at most 0.6 for 999!.
 
 #include <algorithm>
 #include <array>
@@ -52,19 +53,28 @@ constexpr auto QUIET = milliseconds(50);
 constexpr auto FIRST_PAINT_QUIET = milliseconds(300);
 constexpr int WINDOW_GAP = 40;
 
-/// One measured key: what is typed and clicked first (untimed), then the timed key.
+/// One measured key: what is typed and clicked first (untimed), then the timed key, and the
+/// largest ratio of the calculator's median to the bare window's that meets the target.
 struct Case {
     std::string_view name;
     std::vector<std::string_view> setup_keys;
     std::optional<std::string_view> setup_button;
     std::string_view key;
+    double target_ratio;
 };
 
+// The display lays out and draws only the part of its text that shows, so no key may cost
+// more than in the bare window's line edit, which lays out the whole text, and the
+// 2,565 digits of 999! must cost much less.
 const auto CASES = std::to_array<Case>({
-    {"digit 7 after 12", {"Escape", "1", "2"}, std::nullopt, "7"},
-    {"operator + after 12", {"Escape", "1", "2"}, std::nullopt, "KP_Add"},
-    {"Return after 12+34", {"Escape", "1", "2", "KP_Add", "3", "4"}, std::nullopt, "Return"},
-    {"Return after 999 x!", {"Escape", "9", "9", "9"}, identifier(Operator::Factorial), "Return"},
+    {"digit 7 after 12", {"Escape", "1", "2"}, std::nullopt, "7", 1.0},
+    {"operator + after 12", {"Escape", "1", "2"}, std::nullopt, "KP_Add", 1.0},
+    {"Return after 12+34", {"Escape", "1", "2", "KP_Add", "3", "4"}, std::nullopt, "Return", 1.0},
+    {"Return after 999 x!",
+     {"Escape", "9", "9", "9"},
+     identifier(Operator::Factorial),
+     "Return",
+     0.6},
 });
 
 struct Options {
@@ -193,18 +203,18 @@ void print_report(const Program& app, const Program& bare, const Options& option
                     p->display.x, p->display.y);
     }
     std::printf("%-22s %-24s %-24s %s\n", "key", "calculator ms: median p90",
-                "bare_window ms: median p90", "ratio of medians");
+                "bare_window ms: median p90", "ratio of medians (target)");
     bool met = true;
     for (std::size_t i = 0; i < CASES.size(); ++i) {
         const double app_median = quantile(app.samples[i], 0.5);
         const double bare_median = quantile(bare.samples[i], 0.5);
         const double ratio = app_median / bare_median;
-        met = met && ratio <= 1.5;
-        std::printf("%-22s %12.2f %7.2f      %12.2f %7.2f        %5.2fx\n",
+        met = met && ratio <= CASES[i].target_ratio;
+        std::printf("%-22s %12.2f %7.2f      %12.2f %7.2f        %5.2fx (%.2fx)\n",
                     std::string(CASES[i].name).c_str(), app_median, quantile(app.samples[i], 0.9),
-                    bare_median, quantile(bare.samples[i], 0.9), ratio);
+                    bare_median, quantile(bare.samples[i], 0.9), ratio, CASES[i].target_ratio);
     }
-    std::printf("target: every median within 1.5x of the bare window's: %s\n",
+    std::printf("target: every median at most its target ratio of the bare window's: %s\n",
                 met ? "met" : "missed");
 }
 

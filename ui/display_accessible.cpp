@@ -90,6 +90,38 @@ QString DisplayAccessible::attributes(int, int* start, int* end) const {
     return {};
 }
 
+void tell_text_change(DisplayField& field, const QString& before) {
+    const QString& after = field.text();
+    if (!QAccessible::isActive() || after == before) return;
+    // A key that adds to the end or takes from it is heard as just that part; any other
+    // text (a result, a message, a redrawn entry) replaces the line and is heard whole,
+    // once.
+    const auto before_size = static_cast<int>(before.size());
+    const auto size = static_cast<int>(after.size());
+    if (size > before_size && after.startsWith(before)) {
+        QAccessibleTextInsertEvent event(&field, before_size, after.sliced(before_size));
+        QAccessible::updateAccessibility(&event);
+    } else if (size < before_size && before.startsWith(after)) {
+        QAccessibleTextRemoveEvent event(&field, size, before.sliced(size));
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(&field, 0, before, after);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void tell_selection_change(DisplayField& field, bool had_selection) {
+    if (!QAccessible::isActive()) return;
+    if (!had_selection && field.selection_start() == field.selection_end()) {
+        QAccessibleTextCursorEvent event(&field, field.cursor_position());
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextSelectionEvent event(&field, field.selection_start(), field.selection_end());
+        event.setCursorPosition(field.cursor_position());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void install_display_accessible() {
     static const bool installed = [] {
         QAccessible::installFactory(&DisplayAccessible::create);

@@ -112,4 +112,17 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 /// Makes Qt use DisplayAccessible for every DisplayField; later calls do nothing.
 void install_display_accessible();
 
+/// Tells assistive technology, when it listens, how a field's text changed: a text that
+/// extends the one before as the part added, one that the text before extends as the part
+/// removed, any other as the whole line replaced; an unchanged text not at all.
+/// @param field the field, showing its new text
+/// @param before the text it showed before
+void tell_text_change(DisplayField& field, const QString& before);
+
+/// Tells assistive technology, when it listens, that a field's cursor moved or its
+/// selection changed.
+/// @param field the field, with its new cursor and selection
+/// @param had_selection whether text was selected before
+void tell_selection_change(DisplayField& field, bool had_selection);
+
 }  // namespace calc

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/display_field.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -88,25 +87,7 @@ void DisplayField::show_text(const QString& text) {
     anchor = cursor = static_cast<int>(shown.size());
     line.set_text(shown);
     update();
-    if (QAccessible::isActive() && before != shown) tell_text_change(before);
-}
-
-void DisplayField::tell_text_change(const QString& before) const {
-    // A key that adds to the end or takes from it is told as just that part; any other
-    // text (a result, a message, a redrawn entry) replaces the line and is told whole, once.
-    const auto before_size = static_cast<int>(before.size());
-    const auto size = static_cast<int>(shown.size());
-    auto* self = const_cast<DisplayField*>(this);
-    if (size > before_size && shown.startsWith(before)) {
-        QAccessibleTextInsertEvent event(self, before_size, shown.sliced(before_size));
-        QAccessible::updateAccessibility(&event);
-    } else if (size < before_size && before.startsWith(shown)) {
-        QAccessibleTextRemoveEvent event(self, size, before.sliced(size));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(self, 0, before, shown);
-        QAccessible::updateAccessibility(&event);
-    }
+    tell_text_change(*this, before);
 }
 
 void DisplayField::fit_font(const QString& text) {
@@ -164,9 +145,10 @@ void DisplayField::update_areas() {
 
 QRect DisplayField::character_rect(int position) const {
     if (position < 0 || position >= shown.size()) return {};
-    const qreal left = line.x_of(position);
-    const qreal right = line.x_of(position + 1);
-    return QRectF(left, line_top, right - left, fontMetrics().height()).toAlignedRect();
+    // Rounded at both ends alike, so that neighbours tile the line.
+    const int left = qRound(line.x_of(position));
+    const int right = qRound(line.x_of(position + 1));
+    return QRect(left, line_top, right - left, fontMetrics().height());
 }
 
 QString DisplayField::selected_text() const {
@@ -183,15 +165,7 @@ void DisplayField::select(int anchor_position, int cursor_position) {
     const bool had_selection = anchor != cursor;
     anchor = anchor_position;
     cursor = cursor_position;
-    if (!QAccessible::isActive()) return;
-    if (!had_selection && anchor == cursor) {
-        QAccessibleTextCursorEvent event(this, cursor);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextSelectionEvent event(this, selection_start(), selection_end());
-        event.setCursorPosition(cursor);
-        QAccessible::updateAccessibility(&event);
-    }
+    tell_selection_change(*this, had_selection);
 }
 
 void DisplayField::select_all() {
@@ -375,14 +349,15 @@ void DisplayField::mousePressEvent(QMouseEvent* event) {
 
 void DisplayField::mouseMoveEvent(QMouseEvent* event) {
     drag_step = 0;
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    const int x = qRound(event->position().x());
-    select(anchor, line.boundary_at(x));
-    // The selection's end follows the pointer only when it moves, so beyond an edge a
-    // timer goes on extending it while the pointer stays.
-    const QRect area = text_rect();
-    if (x < area.left()) drag_step = -(1 + (area.left() - x) / DRAG_PIXELS_PER_CHARACTER);
-    if (x > area.right()) drag_step = 1 + (x - area.right()) / DRAG_PIXELS_PER_CHARACTER;
+    if (event->buttons() & Qt::LeftButton) {
+        const int x = qRound(event->position().x());
+        select(anchor, line.boundary_at(x));
+        // The selection's end follows the pointer only when it moves, so beyond an edge a
+        // timer goes on extending it while the pointer stays.
+        const QRect area = text_rect();
+        if (x < area.left()) drag_step = -(1 + (area.left() - x) / DRAG_PIXELS_PER_CHARACTER);
+        if (x > area.right()) drag_step = 1 + (x - area.right()) / DRAG_PIXELS_PER_CHARACTER;
+    }
     if (drag_step == 0) {
         drag_timer.stop();
     } else if (!drag_timer.isActive()) {

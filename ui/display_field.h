@@ -177,8 +177,6 @@ class DisplayField : public QWidget {
     QFont font_for(const QString& text) const;
     /// Sets the font for a text (`font_for`) unless it is already set.
     void fit_font(const QString& text);
-    /// Tells assistive technology how the text changed from `before` to the text shown.
-    void tell_text_change(const QString& before) const;
     /// Moves the cursor by a number of characters, negative to the left.
     void move_cursor(int characters, bool mark);
     /// Moves the view by a number of characters, negative to the left.

@@ -22,8 +22,9 @@ namespace calc {
 /// area's left or right edge: a new text is pinned by its end at the right edge, so that a
 /// text that fits is right-aligned and a longer one shows its end. A pin that would leave
 /// part of the area empty while text hides beyond the other edge gives way to the text's
-/// other end, as a line edit scrolls. Glyphs are clipped to a clip area a little wider
-/// than the text area; a text fits when both its ends lie in the text area.
+/// other end, as a line edit scrolls. Glyphs show in a clip area a little wider than the
+/// text area, to which the caller clips, and only the characters that reach into it are
+/// laid out; a text fits when both its ends lie in the text area.
 class LineView {
   public:
     /// Creates a view of the empty text in the given font, with an empty area.

@@ -3,6 +3,7 @@
 //
 // Reads what an X11 test cannot see from the shell:
 //   x11_probe clipboard            prints the text of the CLIPBOARD selection
+//   x11_probe primary              prints the text of the PRIMARY selection
 //   x11_probe grab FILE [WINDOW]   saves a PNG of a window (default: the whole screen)
 //   x11_probe pixel WINDOW X Y     prints the colour at (X, Y) of a window as "#rrggbb"
 //   x11_probe close WINDOW         asks a window to close, as a window manager's close
@@ -24,7 +25,8 @@ WId window_id(const char* text) { return static_cast<WId>(std::stoull(text, null
 
 int usage() {
     std::fputs(
-        "usage: x11_probe clipboard | grab FILE [WINDOW] | pixel WINDOW X Y | close WINDOW\n",
+        "usage: x11_probe clipboard | primary | grab FILE [WINDOW] | pixel WINDOW X Y | "
+        "close WINDOW\n",
         stderr);
     return 2;
 }
@@ -58,8 +60,11 @@ int main(int argc, char* argv[]) {
     const QStringList args = QGuiApplication::arguments();
     if (args.size() < 2) return usage();
     const QString command = args.at(1);
-    if (command == QLatin1String("clipboard") && args.size() == 2) {
-        std::puts(QGuiApplication::clipboard()->text().toUtf8().constData());
+    if ((command == QLatin1String("clipboard") || command == QLatin1String("primary")) &&
+        args.size() == 2) {
+        const QClipboard::Mode mode =
+            command == QLatin1String("primary") ? QClipboard::Selection : QClipboard::Clipboard;
+        std::puts(QGuiApplication::clipboard()->text(mode).toUtf8().constData());
         return 0;
     }
     if (command == QLatin1String("grab") && (args.size() == 3 || args.size() == 4)) {

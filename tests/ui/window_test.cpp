@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -297,6 +298,8 @@ class WindowTest : public QObject {
     void long_entry_is_shown_and_copied_whole();
     void no_menu_takes_the_keyboard();
     void display_is_named_for_assistive_technology();
+    void clicks_select_a_number_then_the_line();
+    void display_frame_shows_the_focus();
     void outside_resize_is_undone();
     void tooltip_follows_enter_and_leave_data();
     void tooltip_follows_enter_and_leave();
@@ -930,9 +933,11 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
     // Wheel up moves the view towards the start, wheel down back to the end.
     const QPoint middle = area.center();
     const auto first_shown = [&] { return field->position_at(QPoint(area.left(), middle.y())); };
-    const auto turn = [&](int degrees_x8) {
-        QWheelEvent wheel(middle, field->mapToGlobal(middle), QPoint(), QPoint(0, degrees_x8),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    const auto turn = [&](int degrees_x8, Qt::Orientation wheel_kind = Qt::Vertical) {
+        const QPoint angle =
+            wheel_kind == Qt::Vertical ? QPoint(0, degrees_x8) : QPoint(degrees_x8, 0);
+        QWheelEvent wheel(middle, field->mapToGlobal(middle), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(field, &wheel);
         field->repaint();
     };
@@ -948,6 +953,11 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
     QCOMPARE(first_shown(), at_end);
     QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
     QCOMPARE(field->text(), exact);
+    // A horizontal wheel scrolls alike.
+    turn(120, Qt::Horizontal);
+    QCOMPARE(first_shown(), after_one_step);
+    turn(-120, Qt::Horizontal);
+    QCOMPARE(first_shown(), at_end);
 
     // Any new text is shown from its end again.
     turn(120);
@@ -1047,9 +1057,60 @@ void WindowTest::display_is_named_for_assistive_technology() {
     QVERIFY(display);
     QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Display"));
     QVERIFY(display->state().readOnly);
-    QVERIFY(display->textInterface());
-    QCOMPARE(display->textInterface()->text(0, display->textInterface()->characterCount()),
-             QStringLiteral("42"));
+    QCOMPARE(display->role(), QAccessible::EditableText);
+    QAccessibleTextInterface* text = display->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("42"));
+    QCOMPARE(text->cursorPosition(), 2);
+
+    // Character extents are where the characters are drawn, on the screen: the last one
+    // at the right end of the text, and the point just inside a character is before it.
+    DisplayField* field = display_of(*app);
+    const QRect four = text->characterRect(0);
+    const QRect two = text->characterRect(1);
+    QVERIFY(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()).contains(four | two));
+    QCOMPARE(four.right() + 1, two.left());
+    QVERIFY(qAbs(two.right() - field->mapToGlobal(field->text_rect().topRight()).x()) <= 1);
+    QCOMPARE(text->offsetAtPoint(two.topLeft() + QPoint(1, two.height() / 2)), 1);
+
+    // A selection made through the interface is the field's.
+    text->setSelection(0, 0, 1);
+    QCOMPARE(field->selected_text(), QStringLiteral("4"));
+    QCOMPARE(text->selectionCount(), 1);
+}
+
+void WindowTest::clicks_select_a_number_then_the_line() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    click(*app, {"Number 7", "Number 8", "Add numbers", "Number 9"});
+
+    // A double click selects the number under the pointer, a third click the whole line.
+    for (const auto& [character, number] : {std::pair{0, "78"}, std::pair{3, "9"}}) {
+        const QPoint on = field->character_rect(character).center();
+        QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, on);
+        QCOMPARE(field->selected_text(), QString::fromLatin1(number));
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, on);
+        QCOMPARE(field->selected_text(), QStringLiteral("78+9"));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+}
+
+void WindowTest::display_frame_shows_the_focus() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    // The middle of the frame's top edge.
+    const auto frame_colour = [field] {
+        return field->grab().toImage().pixelColor(field->width() / 2, 0);
+    };
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    const QColor focused = frame_colour();
+    field->clearFocus();
+    QVERIFY(frame_colour() != focused);
+    field->setFocus();
+    QCOMPARE(frame_colour(), focused);
 }
 
 void WindowTest::outside_resize_is_undone() {

@@ -2,10 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 # SPDX-License-Identifier: MIT
 #
-# The window on a real X server with no window manager: no key is lost to a menu, a resize
-# from outside is undone, and no pop-up stays behind when the window moves.
+# The window on a real X server with no window manager: no key is lost to a menu, the
+# display's selection is the primary selection, a resize from outside is undone, and no
+# pop-up stays behind when the window moves.
 #   display.sh CALCULATOR X11_PROBE BUTTON_CELLS [SCREENSHOT_DIR]
-# With SCREENSHOT_DIR, also saves message.png and factorial.png of the window there.
+# With SCREENSHOT_DIR, also saves screenshot.png, message.png and factorial.png of the
+# window there (the pictures in docs/).
 set -uo pipefail
 
 calculator=$(readlink -f "$1")
@@ -28,8 +30,28 @@ display_shows "the Menu key opens no menu" "7"
 xdotool mousemove --window "$window" 200 47 click 3
 xdotool key 8
 display_shows "a right-click on the display opens no menu" "78"
+# A double click selects the number under the pointer, the last one here, and X11 programs
+# paste it with the middle button. (The read-back made the whole line the primary.)
+xdotool key plus 9
+display_shows "an operator and a digit" "78+9"
+xdotool mousemove --window "$window" 368 47 click --repeat 2 --delay 80 1
+primary=
+for _ in $(seq 40); do
+    primary=$("$probe" primary 2>/dev/null)
+    [[ $primary == 9 ]] && break
+    sleep 0.05
+done
+check "a double click makes the number the primary selection" "$primary" "9"
 
 if [[ -n $shots ]]; then
+    xdotool key Escape 2 asciicircum 1 0 asterisk 3
+    click sqrt
+    xdotool key 2 7
+    display_shows "powers and roots" "2¹⁰x³√27"
+    xdotool key End
+    # The pointer rests outside the buttons, so no pop-up stands in the picture.
+    xdotool mousemove --window "$window" 4 4
+    "$probe" grab "$shots/screenshot.png" "$window"
     xdotool key Escape 1 slash 0 Return
     display_shows "division by zero" "Cannot divide by zero"
     xdotool key End  # ends the selection that the read-back made
@@ -38,7 +60,6 @@ if [[ -n $shots ]]; then
     click x!
     xdotool key Return
     check "999! has 2565 digits" "$(copies_factorial_999)" 1
-    # The pointer rests outside the buttons, so no pop-up stands in the picture.
     xdotool mousemove --window "$window" 4 4
     xdotool key End
     "$probe" grab "$shots/factorial.png" "$window"
