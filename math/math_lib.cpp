@@ -3,6 +3,7 @@
 #include "math/math_lib.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "math/exact_integer.h"
@@ -49,7 +50,7 @@ Number exact_power(const mpz_class& a, const mpz_class& n) {
         if (sgn(a) > 0 || mpz_even_p(n.get_mpz_t())) return Number::exact(1);
         return Number::exact(-1);
     }
-    const unsigned long bits = mpz_sizeinbase(a.get_mpz_t(), 2);
+    const std::size_t bits = mpz_sizeinbase(a.get_mpz_t(), 2);
     if (mpz_cmp_ui(n.get_mpz_t(), DOUBLE_RANGE_BITS) >= 0 ||
         (bits - 1) * n.get_ui() >= DOUBLE_RANGE_BITS) {
         throw Overflow();
