@@ -24,8 +24,8 @@ class ObservableText;
 /// whole, however long it grows, while it lays out and draws only the part that shows.
 ///
 /// It looks like the style's read-only line edit. The user can select its text with the
-/// mouse or Ctrl+A and copy it with Ctrl+C (a mouse selection also becomes the X11
-/// primary selection); it has no context menu, so no key and no click opens a menu that
+/// mouse or Ctrl+A and copy it with Ctrl+C (the selection also becomes the X11 primary
+/// selection); it has no context menu, so no key and no click opens a menu that
 /// would take the keyboard, and it keeps no key from the window. When the text is wider
 /// than the field, each edge that hides text fades out under a small arrow in the
 /// highlight colour that points to the hidden part; the mouse wheel (vertical or
