@@ -130,3 +130,31 @@ each_key_case() {  # table, function
         "$2" "$(xargs <<<"$keys")" "$(sed 's/^ *//; s/ *$//' <<<"$expected")"
     done 3<"$1"
 }
+
+# Builds the tracked files of a source tree as they stand again, with `./calc COMMAND`, in a
+# copy in another folder, its files dated now and under another umask, and prints the path
+# that the command prints. The copy has no history, so it is given the time that `./calc`
+# takes from the last commit. A failed build ends the script with its last lines.
+rebuild_elsewhere() {  # source folder, calc command
+    local source_dir=$1 command=$2 copy=$work/another/folder/quorvane
+    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct) ||
+        { echo "FAIL: $source_dir has no commit" >&2; exit 1; }
+    export SOURCE_DATE_EPOCH
+    mkdir -p "$copy"
+    (cd "$source_dir" && git ls-files -z | tar --null -T - --ignore-failed-read -cf -) |
+        (umask 0002 && tar -x --touch -f - -C "$copy")
+    (cd "$copy" && umask 0002 && ./calc "$command" 2>"$work/build.log") ||
+        { echo "FAIL: ./calc $command in the copy" >&2; tail -n 30 "$work/build.log" >&2; exit 1; }
+}
+
+# Checks that two built files are byte for byte the same, showing both digests; returns
+# non-zero when they differ, so that the caller can show where.
+same_bytes() {  # what they are, first file, second file
+    local first second
+    first=$(sha256sum <"$2" | cut -d' ' -f1)
+    second=$(sha256sum <"$3" | cut -d' ' -f1)
+    echo "sha256 of $2: $first"
+    echo "sha256 of $3: $second"
+    check "the two $1 are byte-identical" "$second" "$first"
+    [[ $first == "$second" ]]
+}
