@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
     std::optional<calc::App> app;
     // Every failure up to the shown window ends here with a message and status 1.
     try {
+        const calc::ToolkitBoxWatch toolkit_box_watch;
         calc::load_window_system_plugin();
         application.emplace(qt_argc, argv);
         // Names the desktop entry, so a desktop shows its name and icon with the window.

@@ -14,9 +14,24 @@ void report_startup_failure(std::string_view message) noexcept;
 
 /// Shows a start-up failure where a program started from the desktop has no visible
 /// standard error. One implementation per system: nothing on POSIX, a message box that
-/// waits for the user on Windows.
+/// waits for the user on Windows, unless the toolkit has shown one of its own during
+/// start-up (see `ToolkitBoxWatch`), so that a failure is one box.
 /// @param message what failed and why, UTF-8
 void show_startup_failure(std::string_view message) noexcept;
+
+/// While it lives, notes whether the toolkit shows a message box of its own on this
+/// thread: Qt does on Windows when it finds no platform plugin it can load, before it ends
+/// with a fatal message. One implementation per system: on POSIX there is nothing to note.
+/// Create at most one at a time, on the thread that starts the toolkit.
+class ToolkitBoxWatch {
+  public:
+    /// Starts noting.
+    ToolkitBoxWatch();
+    /// Stops noting; what was noted stays.
+    ~ToolkitBoxWatch();
+    ToolkitBoxWatch(const ToolkitBoxWatch&) = delete;
+    ToolkitBoxWatch& operator=(const ToolkitBoxWatch&) = delete;
+};
 
 /// The program's own handler of the toolkit's messages during start-up, so that a failed
 /// start shows one message on standard error and nothing before it. While it lives:

@@ -50,10 +50,19 @@ map_keysyms "${key_names[@]}" U0663
 as_wine_user "$wineserver" -p
 as_wine_user "$wine" wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
 
-# Prints the id of the visible window titled "Calculator" once it is mapped. Wine runs the
-# program in a process of its own, so the window is found by its title alone.
-wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Calculator$' | head -n1
+# Prints the id of the visible window titled "Calculator" (or matching the given pattern)
+# once it is mapped, or nothing after 20 seconds. Wine runs the program in a process of its
+# own, so the window is found by its title alone. A search fails as a whole when a window
+# goes away while it looks at it (BadWindow), as Wine's short-lived windows do during a
+# start, so it is repeated until it answers.
+wait_window() {  # [title pattern]
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "${1:-^Calculator\$}" 2>/dev/null | head -n1)
+        [[ -n $id ]] && break
+        sleep 0.1
+    done
+    echo "$id"
 }
 
 # The pop-ups of the program: Wine keeps a 1 x 1 unmanaged window of its own mapped at
@@ -97,29 +106,39 @@ check "the message names the settings file" \
 check "nothing was written" "$(find "$app_dir" -maxdepth 1 -name 'setup.ini*' | wc -l)" 0
 chmod u+w "$app_dir"
 
-# Without Qt's platform plugin, one message box (Qt's own box comes first when the plugin
-# is left to Qt) that names the plugin, and status 1.
+# A start-up failure of the platform plugin is one message box, then status 1. Qt shows a
+# box of its own when it finds no plugin it can load, titled with the program's name.
+one_box() {  # name, text of the message on standard error
+    (cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/plugin.err") &
+    app_pid=$!
+    started_pids+=("$app_pid")
+    local box second=
+    box=$(wait_window '^(Calculator|quorvane-calculator)$')
+    check "$1: a message box" "$([[ -n $box ]] && echo shown)" shown
+    [[ -n $box ]] && xdotool key --window "$box" Return 2>/dev/null
+    # Until the program ends, any box of it that shows is a second one.
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        second=$(xdotool search --onlyvisible --name '^(Calculator|quorvane-calculator)$' \
+                 2>/dev/null | grep -vx "$box" | head -n1)
+        [[ -n $second ]] && break
+        sleep 0.05
+    done
+    check "$1: no second message box" "$second" ""
+    [[ -n $second ]] && xdotool key --window "$second" Return 2>/dev/null
+    wait_exit "$app_pid"
+    check "$1: status" "$exit_status" 1
+    check "$1: the message" "$(grep -c "^$(basename "$app" .exe): .*$2" "$work/plugin.err")" 1
+}
 mv "$app_dir/platforms" "$work/platforms"
-(cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/plugin.err") &
-app_pid=$!
-started_pids+=("$app_pid")
-box=$(wait_window)
-check "the program's message box shows the missing plugin" "$([[ -n $box ]] && echo shown)" shown
-[[ -n $box ]] && xdotool key --window "$box" Return 2>/dev/null
-# Until the program ends, any box of it that shows is a second one.
-second=
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    second=$(xdotool search --onlyvisible --name '^(Calculator|quorvane-calculator)$' 2>/dev/null |
-             grep -vx "$box" | head -n1)
-    [[ -n $second ]] && break
-    sleep 0.05
-done
-check "no second message box" "$second" ""
-[[ -n $second ]] && xdotool key --window "$second" Return 2>/dev/null
-wait_exit "$app_pid"
-check "status without the plugin" "$exit_status" 1
-check "the message names the plugin" "$(grep -c 'qwindows.dll' "$work/plugin.err")" 1
+# The program's own box, naming the plugin.
+one_box "no platforms folder" "qwindows.dll"
+# A DLL that loads but is no Qt plugin: Qt's box alone.
+mkdir "$app_dir/platforms"
+cp "$app_dir/libgcc_s_seh-1.dll" "$app_dir/platforms/qwindows.dll"
+((${#wine_user[@]})) && chown -R 65534:65534 "$app_dir/platforms"
+one_box "no Qt plugin in platforms" ""
+rm -r "$app_dir/platforms"
 mv "$work/platforms" "$app_dir/platforms"
 
 # The first start writes setup.ini beside the program, with Windows line ends.
