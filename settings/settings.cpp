@@ -6,12 +6,11 @@
 #include <cassert>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <unordered_set>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 #include "text/utf8.h"
 
 namespace calc::settings {
@@ -69,20 +68,8 @@ std::string new_file_contents() {
     return contents;
 }
 
-fs::path home_directory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && fs::path(home).is_absolute()) {
-        return home;
-    }
-    if (std::optional<fs::path> home = platform::account_home()) return *home;
-    throw StartupError(
-        "Cannot find the home directory: HOME is not set to an absolute path and the user "
-        "account names none");
-}
-
 fs::path settings_folder(const fs::path& base_dir) {
-    const fs::path folder = platform::settings_beside_program()
-                                ? base_dir
-                                : home_directory() / ".config" / "quorvane";
+    const fs::path folder = platform::settings_folder(base_dir);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -91,6 +78,8 @@ fs::path settings_folder(const fs::path& base_dir) {
     }
     return folder;
 }
+
+fs::path settings_file(const fs::path& base_dir) { return settings_folder(base_dir) / FILE_NAME; }
 
 std::optional<std::string> ini_value(std::string_view contents, std::string_view section,
                                      std::string_view key) {

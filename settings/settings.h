@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/startup_error.h"
+#include "platform/startup_error.h"
 
 /// The settings file `setup.ini`: where it lives, how it is read, and how a missing one is
 /// created. The helpers hold no state; the file is consulted once per start and never
@@ -39,21 +39,21 @@ inline constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 ///         ("[Settings]\nwidth = 400\n\n", 24 bytes), or by CR LF on Windows (27 bytes)
 std::string new_file_contents();
 
-/// The user's home directory: $HOME when it is set to an absolute path, else the home
-/// directory recorded for the account of the real user id (an empty or relative HOME is
-/// ignored). No other variable is consulted.
-/// @return the home directory, as given (not checked for existence)
-/// @throws StartupError when neither source names a home directory (always so on Windows,
-///         whose accounts record none here)
-std::filesystem::path home_directory();
-
 /// The settings folder, created with every missing parent folder (with the system's
-/// default permissions); an existing folder is no error and is left as it is.
+/// default permissions); an existing folder is no error and is left as it is. Where the
+/// folder is, is the system's rule: `platform::settings_folder`.
 /// @param base_dir the directory of the program's own files; the folder on Windows
 /// @return `base_dir` on Windows, else <home>/.config/quorvane
 /// @throws StartupError when the home directory is unknown, or the folder cannot be
 ///         created (no permission, or a file stands where a folder is needed)
 std::filesystem::path settings_folder(const std::filesystem::path& base_dir);
+
+/// The full path of the settings file, FILE_NAME in `settings_folder(base_dir)`, which this
+/// creates; the file itself is neither created nor tested.
+/// @param base_dir the directory of the program's own files
+/// @return the path of setup.ini
+/// @throws StartupError as `settings_folder`
+std::filesystem::path settings_file(const std::filesystem::path& base_dir);
 
 /// The value of one key in an INI text, by these rules:
 /// - the text must be valid UTF-8; lines end in LF, CR LF or CR, the last one needs none;

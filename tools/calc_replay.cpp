@@ -11,7 +11,7 @@
 #include "engine/key_event.h"
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
-#include "tools/standard_streams.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool replay_line(calc::ButtonPress& engine, std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    calc::tools::use_binary_standard_streams();
+    calc::platform::use_binary_standard_streams();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << USAGE;
         return std::cout.flush() ? 0 : 1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "settings/startup_error.h"
+#include "platform/startup_error.h"
 #include "ui/file_bytes.h"
 
 namespace calc {

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 #include "ui/png_work.h"
 
 namespace calc {
@@ -15,7 +15,7 @@ namespace calc {
 std::optional<QByteArray> read_file_bytes(const std::filesystem::path& file, std::size_t limit,
                                           std::string& why) {
     std::string bytes;
-    const std::error_code error = settings::platform::read_regular_file(file, limit, bytes);
+    const std::error_code error = platform::read_regular_file(file, limit, bytes);
     if (error == std::errc::invalid_argument) {
         why = "it is not a regular file";
     } else if (error == std::errc::file_too_large) {

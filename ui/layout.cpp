@@ -16,7 +16,7 @@
 
 #include "engine/messages.h"
 #include "settings/settings.h"
-#include "ui/base_dir.h"
+#include "platform/platform.h"
 #include "ui/button.h"
 #include "ui/display_field.h"
 #include "ui/fonts.h"
@@ -120,7 +120,7 @@ class SizeKeeper : public QObject {
 
 }  // namespace
 
-App::App() : App(base_dir()) {}
+App::App() : App(platform::base_dir()) {}
 
 // The display text and the engine are members, so they come to life before the body
 // runs; the engine's constructor writes nothing, so this is the same as creating them
@@ -146,7 +146,7 @@ App::App(std::filesystem::path base_dir)
 App::~App() = default;
 
 std::filesystem::path App::get_config_path() const {
-    return settings::settings_folder(BASE_DIR) / settings::FILE_NAME;
+    return settings::settings_file(BASE_DIR);
 }
 
 void App::load_config() {

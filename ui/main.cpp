@@ -6,18 +6,17 @@
 #include <filesystem>
 #include <optional>
 
-#include "ui/base_dir.h"
+#include "platform/platform.h"
+#include "platform/startup.h"
 #include "ui/layout.h"
-#include "ui/session_bus.h"
 #include "ui/startup_failure.h"
 #include "ui/window_icon.h"
-#include "ui/window_system_plugin.h"
 
 int main(int argc, char* argv[]) {
     // Each line of the toolkit's goes through the program's own handler from here on.
     std::optional<calc::StartupMessages> messages(std::in_place);
     // The time a session bus may take to answer before the window shows without it.
-    calc::avoid_silent_session_bus(std::chrono::milliseconds(1500));
+    calc::platform::avoid_silent_session_bus(std::chrono::milliseconds(1500));
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.
     int qt_argc = argc > 0 ? 1 : 0;
     // Declared in this order so that the window goes before the application.
@@ -25,22 +24,22 @@ int main(int argc, char* argv[]) {
     std::optional<calc::App> app;
     // Every failure up to the shown window ends here with a message and status 1.
     try {
-        const calc::ToolkitBoxWatch toolkit_box_watch;
-        calc::load_window_system_plugin();
+        const calc::platform::ToolkitBoxWatch toolkit_box_watch;
+        calc::platform::load_window_system_plugin();
         application.emplace(qt_argc, argv);
         // Names the desktop entry, so a desktop shows its name and icon with the window.
         QApplication::setDesktopFileName(QStringLiteral(CALC_APP_ID));
-        const std::filesystem::path files = calc::base_dir();
+        const std::filesystem::path files = calc::platform::base_dir();
         QApplication::setWindowIcon(calc::load_window_icon(files / "icons"));
         app.emplace(files);
         app->show();
     } catch (const std::exception& error) {
         messages.reset();
-        calc::report_startup_failure(error.what());
+        calc::platform::report_startup_failure(error.what());
         return 1;
     } catch (...) {
         messages.reset();
-        calc::report_startup_failure("Start-up failed for an unknown reason");
+        calc::platform::report_startup_failure("Start-up failed for an unknown reason");
         return 1;
     }
     messages->started();

@@ -4,16 +4,13 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#ifndef CALC_PROGRAM_NAME
-#error "CALC_PROGRAM_NAME (the installed program's name) is unset"
-#endif
+#include "platform/startup.h"
 
 namespace calc {
 namespace {
@@ -39,7 +36,7 @@ std::vector<HeldMessage> held;
 void hold_during_startup(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
     if (type == QtFatalMsg) {
-        report_startup_failure(message.toStdString());
+        platform::report_startup_failure(message.toStdString());
         std::_Exit(1);
     }
     const auto text = [](const char* from) { return std::string(from != nullptr ? from : ""); };
@@ -56,16 +53,6 @@ std::vector<HeldMessage> take_held() {
 }
 
 }  // namespace
-
-void report_startup_failure(std::string_view message) noexcept {
-    // One write of the whole line, built without allocating where memory may have run out.
-    static constexpr std::string_view PREFIX = CALC_PROGRAM_NAME ": ";
-    std::fwrite(PREFIX.data(), 1, PREFIX.size(), stderr);
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    show_startup_failure(message);
-}
 
 StartupMessages::StartupMessages() { previous_handler = qInstallMessageHandler(hold_during_startup); }
 

@@ -19,7 +19,7 @@
 #include <optional>
 #include <sstream>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "tests/settings/file_system_shim.h"
 #include "tests/settings/support.h"
@@ -458,6 +458,7 @@ class HomeDirectory : public testing::TestWithParam<HomeRow> {
     Sandbox sandbox;
 };
 
+// The settings folder lies in the home directory that HOME names, or else the account.
 TEST_P(HomeDirectory, ComesFromHomeOrTheAccount) {
     if (GetParam().value != nullptr) {
         ::setenv("HOME", GetParam().value, 1);
@@ -467,7 +468,7 @@ TEST_P(HomeDirectory, ComesFromHomeOrTheAccount) {
     const passwd* account = ::getpwuid(::getuid());
     ASSERT_NE(nullptr, account);
     const fs::path expected = GetParam().from_account ? account->pw_dir : GetParam().value;
-    EXPECT_EQ(expected, home_directory());
+    EXPECT_EQ(expected / ".config" / "quorvane", platform::settings_folder({}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, HomeDirectory,

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 #include "tests/settings/support.h"
 
 namespace calc::settings::test {

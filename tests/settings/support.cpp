@@ -10,7 +10,7 @@
 
 namespace calc::settings::test {
 
-fs::path Sandbox::settings_file() const { return settings_folder(base_dir()) / FILE_NAME; }
+fs::path Sandbox::settings_file() const { return settings::settings_file(base_dir()); }
 
 std::string read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

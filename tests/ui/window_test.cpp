@@ -32,7 +32,7 @@
 #include "engine/key_events.h"
 #include "engine/messages.h"
 #include "engine/observable_text.h"
-#include "settings/startup_error.h"
+#include "platform/startup_error.h"
 #include "ui/button.h"
 #include "ui/display_field.h"
 #include "ui/file_bytes.h"

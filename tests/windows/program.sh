@@ -90,12 +90,13 @@ close_app() {
     wait_exit "$app_pid"
 }
 
-# A folder that cannot be written ends start-up with a message box and status 1.
+# A folder that cannot be written ends start-up with a message box and status 1. The box
+# is titled with the product's name, so it cannot be taken for the window.
 chmod a-w "$app_dir"
 (cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/readonly.err") &
 app_pid=$!
 started_pids+=("$app_pid")
-box=$(wait_window)
+box=$(wait_window "^$CALC_PRODUCT_NAME\$")
 check "a message box shows the start-up failure" "$([[ -n $box ]] && echo shown)" shown
 [[ -n $shots && -n $box ]] && "$probe" grab "$shots/windows-message-box.png" "$box"
 [[ -n $box ]] && xdotool key --window "$box" Return 2>/dev/null
@@ -107,19 +108,20 @@ check "nothing was written" "$(find "$app_dir" -maxdepth 1 -name 'setup.ini*' | 
 chmod u+w "$app_dir"
 
 # A start-up failure of the platform plugin is one message box, then status 1. Qt shows a
-# box of its own when it finds no plugin it can load, titled with the program's name.
+# box of its own when it finds no plugin it can load, titled with the program's name; the
+# program's own box has the product's name.
 one_box() {  # name, text of the message on standard error
     (cd "$work" && exec "${wine_user[@]}" "$wine" "$app" >/dev/null 2>"$work/plugin.err") &
     app_pid=$!
     started_pids+=("$app_pid")
     local box second=
-    box=$(wait_window '^(Calculator|quorvane-calculator)$')
+    box=$(wait_window "^($CALC_PRODUCT_NAME|quorvane-calculator)\$")
     check "$1: a message box" "$([[ -n $box ]] && echo shown)" shown
     [[ -n $box ]] && xdotool key --window "$box" Return 2>/dev/null
     # Until the program ends, any box of it that shows is a second one.
     for _ in $(seq 100); do
         kill -0 "$app_pid" 2>/dev/null || break
-        second=$(xdotool search --onlyvisible --name '^(Calculator|quorvane-calculator)$' \
+        second=$(xdotool search --onlyvisible --name "^($CALC_PRODUCT_NAME|quorvane-calculator)\$" \
                  2>/dev/null | grep -vx "$box" | head -n1)
         [[ -n $second ]] && break
         sleep 0.05

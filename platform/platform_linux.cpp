@@ -11,11 +11,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
+#include "platform/startup_error.h"
 
-namespace calc::settings::platform {
+#ifndef CALC_FILES_FROM_BIN
+#error "CALC_FILES_FROM_BIN (the program's files relative to its executable's folder) is unset"
+#endif
+
+namespace calc::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -230,12 +238,7 @@ void complete_cut_off_copy(int dir, const char* name, std::string_view bytes) {
     }
 }
 
-}  // namespace
-
-std::string_view line_end() noexcept { return "\n"; }
-
-bool settings_beside_program() noexcept { return false; }
-
+// The home directory recorded for the account of the real user id, if any.
 std::optional<fs::path> account_home() {
     const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
@@ -252,6 +255,60 @@ std::optional<fs::path> account_home() {
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+std::filesystem::path executable_path() {
+    // readlink neither terminates the text nor tells its full length: a result that fills
+    // the buffer may be cut, so the buffer grows until the target fits with room to spare.
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+        if (length < 0) {
+            throw StartupError(std::string("Cannot find the program's own location: "
+                                           "/proc/self/exe: ") +
+                               std::strerror(errno));
+        }
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            return fs::path(std::move(target));
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+std::filesystem::path base_dir() {
+    const fs::path executable = executable_path();
+    const fs::path files = (executable.parent_path() / CALC_FILES_FROM_BIN).lexically_normal();
+    std::error_code error;
+    if (!fs::is_directory(files, error)) {
+        throw StartupError("Cannot find the program's files: " + files.string() +
+                           " is not a folder (the program looks for " CALC_FILES_FROM_BIN
+                           " from its own folder; was " +
+                           executable.string() + " moved without them?)");
+    }
+    return files;
+}
+
+std::filesystem::path settings_folder(const fs::path&) {
+    fs::path home;
+    if (const char* variable = std::getenv("HOME");
+        variable != nullptr && fs::path(variable).is_absolute()) {
+        home = variable;
+    } else if (std::optional<fs::path> recorded = account_home()) {
+        home = std::move(*recorded);
+    } else {
+        throw StartupError(
+            "Cannot find the home directory: HOME is not set to an absolute path and the user "
+            "account names none");
+    }
+    return home / ".config" / "quorvane";
+}
+
+std::string_view line_end() noexcept { return "\n"; }
+
+// Linux streams carry bytes unchanged already.
+void use_binary_standard_streams() noexcept {}
 
 std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::string& bytes) {
     bytes.clear();
@@ -344,4 +401,4 @@ void remove_dead_temporaries(const fs::path& file, std::string_view bytes) {
     ::flock(folder.get(), LOCK_UN);
 }
 
-}  // namespace calc::settings::platform
+}  // namespace calc::platform

@@ -5,30 +5,60 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-/// The few system calls that the program's own files need (the settings file, the button
-/// images and the window icons), one implementation per system (platform_linux.cpp,
-/// platform_windows.cpp). This layer calls nothing above it. Errors come back as error
-/// codes; "something already stands there" is always `std::errc::file_exists`, whatever
-/// the system calls it.
-namespace calc::settings::platform {
+/// What the program needs of the system it runs on, without the toolkit: where its own
+/// files and its settings folder are, reading and creating files safely, and its standard
+/// streams (start-up's own needs are in platform/startup.h). One source file per system
+/// (platform_linux.cpp, platform_windows.cpp), chosen once by CALC_SYSTEM in the top-level
+/// CMakeLists.txt; a new system is a new file. This layer calls nothing above it. File
+/// errors come back as error codes; "something already stands there" is always
+/// `std::errc::file_exists`, whatever the system calls it.
+namespace calc::platform {
+
+/// The running program's own executable file, as the system names it.
+///
+/// The location comes from the system, never from the working directory or the command
+/// line: on Linux the link /proc/self/exe, whose target is taken as bytes (a folder name
+/// that is not valid UTF-8 is kept as it is) and has every symbolic link resolved; on
+/// Windows the module file name of the process.
+/// @return the absolute path of the executable
+/// @throws StartupError when the system does not tell the location
+std::filesystem::path executable_path();
+
+/// The directory of the program's read-only files (`BASE_DIR`): the button images in its
+/// `assets` folder and the window icons in its `icons` folder.
+///
+/// On Linux it lies at a fixed way from the executable's folder, the same in the build
+/// tree and in an installed tree (bin/quorvane-calculator and share/quorvane-calculator),
+/// so a tree moved elsewhere as a whole, or started through a link to the executable,
+/// still finds its files. On Windows it is the executable's folder.
+/// @return the directory, absolute and without "." or ".." parts
+/// @throws StartupError when the executable's location is unknown or the directory does
+///         not exist (an executable copied away from its files)
+std::filesystem::path base_dir();
+
+/// Where this system keeps the program's settings folder; nothing is created or checked.
+///
+/// On Linux: the folder "quorvane" in ".config" of the home directory, which is $HOME when
+/// that is an absolute path, else the one recorded for the account of the real user id (an
+/// empty or relative HOME is ignored; no other variable is consulted). On Windows: the
+/// folder of the program's own files.
+/// @param base_dir the directory of the program's own files (`base_dir()`)
+/// @return the settings folder's path
+/// @throws StartupError when no home directory is known (Linux only)
+std::filesystem::path settings_folder(const std::filesystem::path& base_dir);
 
 /// The line end of a text file written on this system.
 /// @return "\n", or "\r\n" on Windows
 std::string_view line_end() noexcept;
 
-/// Whether the settings file lives in the folder of the program's own files (Windows)
-/// rather than under the user's home directory (every other system).
-/// @return true on Windows
-bool settings_beside_program() noexcept;
-
-/// The home directory recorded for the account of the real user id.
-/// @return the directory; nothing when the account records none (always on Windows)
-std::optional<std::filesystem::path> account_home();
+/// Makes standard input and output carry bytes unchanged: no CR LF for a line feed, no lost
+/// carriage return, no end of input at a 0x1A byte. Nothing to do on Linux; binary mode on
+/// Windows, whose C runtime opens them in text mode. Call it before the first read or write.
+void use_binary_standard_streams() noexcept;
 
 /// Reads a regular file whole, never more than `limit` bytes of it. What is opened is
 /// checked, not the path, so nothing can be swapped in between. On Linux the entry is first
@@ -120,4 +150,4 @@ std::error_code create_through_temporary(const std::filesystem::path& file,
 /// @param bytes the contents that a creation writes
 void remove_dead_temporaries(const std::filesystem::path& file, std::string_view bytes);
 
-}  // namespace calc::settings::platform
+}  // namespace calc::platform

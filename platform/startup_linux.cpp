@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/session_bus.h"
+#include "platform/startup.h"
 
-namespace calc {
+namespace calc::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -142,7 +142,33 @@ Bus ask(const UnixAddress& bus, Clock::time_point deadline) {
     return Bus::Answers;
 }
 
+// Puts /dev/null on each closed standard descriptor. open() takes the lowest free number,
+// which is the closed one. Without /dev/null nothing safe is left to do.
+void open_standard_streams(int, char**, char**) {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (::open("/dev/null", O_RDWR) != fd) ::_exit(1);
+    }
+}
+
+// An executable's pre-initialisers run before the initialisers of every library it loads,
+// and so before any code that might open a file. The entry is part of this file's object,
+// which the linker takes into every program that calls a function below.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const open_standard_streams_first)(
+    int, char**, char**) = open_standard_streams;
+
 }  // namespace
+
+// Standard error is where a Linux desktop and terminal show a failed start.
+void show_startup_failure(std::string_view) noexcept {}
+
+// Qt shows no boxes of its own here.
+ToolkitBoxWatch::ToolkitBoxWatch() = default;
+ToolkitBoxWatch::~ToolkitBoxWatch() = default;
+
+// Qt reports a plugin that does not load with its fatal message alone, which ends start-up
+// through the program's handler.
+void load_window_system_plugin() {}
 
 void avoid_silent_session_bus(std::chrono::milliseconds wait) {
     const char* address = std::getenv(BUS_VARIABLE);
@@ -172,4 +198,4 @@ void avoid_silent_session_bus(std::chrono::milliseconds wait) {
     }
 }
 
-}  // namespace calc
+}  // namespace calc::platform

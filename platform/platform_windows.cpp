@@ -5,14 +5,20 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
+#include "platform/startup_error.h"
 
-namespace calc::settings::platform {
+namespace calc::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,11 +85,39 @@ std::error_code rename_open_file(HANDLE file, const fs::path& to) {
 
 }  // namespace
 
+std::filesystem::path executable_path() {
+    // GetModuleFileNameW cuts a long name to the buffer and then returns the buffer's size,
+    // so the buffer grows until the name fits with room to spare.
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) {
+            throw StartupError("Cannot find the program's own location (error " +
+                               std::to_string(::GetLastError()) + ")");
+        }
+        if (length < name.size()) {
+            name.resize(length);
+            return fs::path(std::move(name));
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+std::filesystem::path base_dir() { return executable_path().parent_path().lexically_normal(); }
+
+// The settings file lives with the program's own files.
+std::filesystem::path settings_folder(const fs::path& base_dir) { return base_dir; }
+
 std::string_view line_end() noexcept { return "\r\n"; }
 
-bool settings_beside_program() noexcept { return true; }
-
-std::optional<fs::path> account_home() { return std::nullopt; }
+// The C runtime opens the standard streams in text mode: it writes CR LF for each line
+// feed, drops a carriage return before a line feed on input and ends input at a 0x1A byte.
+// The descriptors' mode also governs the C++ streams, which read and write through them.
+void use_binary_standard_streams() noexcept {
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+}
 
 std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::string& bytes) {
     bytes.clear();
@@ -187,4 +221,4 @@ std::error_code create_through_temporary(const fs::path& file, std::string_view 
     return std::make_error_code(std::errc::resource_unavailable_try_again);
 }
 
-}  // namespace calc::settings::platform
+}  // namespace calc::platform

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#include "platform/startup.h"
+
+#include <cstdio>
+
+#ifndef CALC_PROGRAM_NAME
+#error "CALC_PROGRAM_NAME (the installed program's name) is unset"
+#endif
+
+namespace calc::platform {
+
+void report_startup_failure(std::string_view message) noexcept {
+    // One write of the whole line, built without allocating where memory may have run out.
+    static constexpr std::string_view PREFIX = CALC_PROGRAM_NAME ": ";
+    std::fwrite(PREFIX.data(), 1, PREFIX.size(), stderr);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    show_startup_failure(message);
+}
+
+}  // namespace calc::platform

@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+/// What start-up needs of the system, without the toolkit: keeping the toolkit's start from
+/// hanging or failing twice, and telling the user why a start failed. One source file per
+/// system (startup_linux.cpp, startup_windows.cpp) beside the shared startup.cpp, chosen
+/// once by CALC_SYSTEM in the top-level CMakeLists.txt.
+///
+/// On Linux the program's standard input, output and error are also open before any of its
+/// code runs: each closed one is opened on /dev/null, since the next file opened would take
+/// its number (the X connection, say, would become standard error). That happens in every
+/// program that calls into startup_linux.cpp.
+namespace calc::platform {
+
+/// Tells the user why start-up ended, before the program exits with status 1: the line
+/// "quorvane-calculator: <message>" on the standard error stream, then
+/// `show_startup_failure`. Allocates nothing before the line is written.
+/// @param message what failed and why, one or more lines of text
+void report_startup_failure(std::string_view message) noexcept;
+
+/// Shows a start-up failure where a program started from the desktop has no visible
+/// standard error: nothing on Linux, whose desktops and terminals show standard error; on
+/// Windows a message box titled with the product's name, which waits for the user, unless
+/// the toolkit has shown one of its own during start-up (see `ToolkitBoxWatch`), so that a
+/// failure is one box.
+/// @param message what failed and why, UTF-8
+void show_startup_failure(std::string_view message) noexcept;
+
+/// While it lives, notes whether the toolkit shows a message box of its own on this
+/// thread: Qt does on Windows when it finds no platform plugin it can load, before it ends
+/// with a fatal message. On Linux there is nothing to note. Create at most one at a time,
+/// on the thread that starts the toolkit.
+class ToolkitBoxWatch {
+  public:
+    /// Starts noting.
+    ToolkitBoxWatch();
+    /// Stops noting; what was noted stays.
+    ~ToolkitBoxWatch();
+    ToolkitBoxWatch(const ToolkitBoxWatch&) = delete;
+    ToolkitBoxWatch& operator=(const ToolkitBoxWatch&) = delete;
+};
+
+/// Keeps the toolkit away from a session bus that would stop the start. Qt's accessibility
+/// bridge and its desktop services connect to the session bus on the main thread and wait
+/// for its answers without end; a bus that accepts and never answers would keep the window
+/// from ever showing. Call before the toolkit starts, on the one thread there is.
+///
+/// On Linux: without a bus in the environment, D-Bus autolaunch is turned off (the address
+/// "disabled:"), so no bus is started that outlives the program; a bus at a "unix:"
+/// address is asked the first line of D-Bus authentication, and one that does not answer
+/// within `wait` is turned off the same way for this process, which then shows its window
+/// without the accessibility bridge. A bus that answers stays, and so does an address of
+/// another transport. Nothing is written. On Windows nothing, as Qt there has no bus.
+/// @param wait how long the bus may take to answer
+void avoid_silent_session_bus(std::chrono::milliseconds wait);
+
+/// Loads the toolkit's window-system plugin before the toolkit looks for it, so that a
+/// missing or broken plugin is one start-up failure, reported once by the program.
+///
+/// On Windows, Qt shows a message box of its own when no platform plugin loads and then
+/// ends with a fatal message, which the program would report in a second box; so the
+/// plugin beside the program (platforms/qwindows.dll) is loaded here first, and stays
+/// loaded for Qt. On Linux Qt's fatal message is the only report, and this does nothing.
+/// @throws StartupError when the plugin cannot be loaded, with the system's reason
+void load_window_system_plugin();
+
+}  // namespace calc::platform
