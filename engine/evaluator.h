@@ -25,21 +25,17 @@ struct ParsedTokens {
 /// result or the kind of its failure, and the caller shows the message.
 namespace evaluation {
 
-/// Runs a computation; a math failure becomes its failure kind and nothing escapes.
+/// Runs a computation; a failure of the arithmetic becomes the failure kind that
+/// `FAILURES` gives it, and nothing escapes.
 /// @param step the computation
-/// @return nothing on success; DivideByZero, TooHigh (Overflow) or SyntaxError
-///         (InvalidOperand) when it threw
+/// @return nothing on success; `failure_for` of the kind thrown when it threw
 template <typename Step>
 std::optional<Failure> failure_of(Step&& step) {
     try {
         std::forward<Step>(step)();
         return std::nullopt;
-    } catch (const DivideByZero&) {
-        return Failure::DivideByZero;
-    } catch (const Overflow&) {
-        return Failure::TooHigh;
-    } catch (const InvalidOperand&) {
-        return Failure::SyntaxError;
+    } catch (const MathError& error) {
+        return failure_for(error.kind());
     }
 }
 
