@@ -36,6 +36,8 @@ expect() {  # name, "ok" or the text the configure error must contain, options..
 expect default ok
 expect program-only ok -DCALC_BUILD_TESTS=OFF -DCALC_BUILD_TOOLS=OFF
 expect no-ui ok -DCALC_BUILD_UI=OFF
+expect system-tests ok -DCALC_SYSTEM_TESTS=ON
+expect system-tests-without-ui ok -DCALC_SYSTEM_TESTS=ON -DCALC_BUILD_UI=OFF
 expect no-tests ok -DCALC_BUILD_TESTS=OFF
 expect no-tools ok -DCALC_BUILD_TOOLS=OFF
 expect benchmarks ok -DCALC_BUILD_BENCHMARKS=ON
