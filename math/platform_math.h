@@ -3,9 +3,9 @@
 #pragma once
 
 /// The elementary functions whose results fix the last place of power, root and logarithm,
-/// one implementation per system, chosen in CMake: on Windows MPFR's, correctly rounded
-/// (platform_math_windows.cpp); elsewhere the C library's, glibc on Linux
-/// (platform_math_posix.cpp). MinGW-w64's own pow is several units in the last place off
+/// one implementation per system, chosen by CALC_SYSTEM in CMake: on Windows MPFR's,
+/// correctly rounded (platform_math_windows.cpp); on Linux the C library's, glibc's
+/// (platform_math_linux.cpp). MinGW-w64's own pow is several units in the last place off
 /// for many whole-number powers, so Windows takes MPFR's, which differ from glibc's only
 /// where glibc does not round correctly.
 ///

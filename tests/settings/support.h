@@ -17,7 +17,7 @@ namespace calc::settings::test {
 namespace fs = std::filesystem;
 
 /// A private temporary folder for one test, with a settings folder location inside it:
-/// HOME points into it on POSIX (restored afterwards), the program's folder lies in it on
+/// HOME points into it on Linux (restored afterwards), the program's folder lies in it on
 /// Windows. The folder and everything in it are removed at the end.
 class Sandbox {
   public:
