@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace {
 
-constexpr UChar32 MAX_CODE_POINT = 0x10FFFF;
+constexpr auto MAX_CODE_POINT = static_cast<UChar32>(calc::MAX_CODE_POINT);
 
 std::vector<UChar32> decimal_run_starts() {
     std::vector<UChar32> starts;
