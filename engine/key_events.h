@@ -97,8 +97,9 @@ class ButtonPress {
     void run(const CommandName& command);
     /// `store_operator` for a binary operator.
     void store(Operator op);
-    /// `factorial` for a unary (postfix) operator: commits the number being typed with it.
-    void enter_postfix(Operator op);
+    /// Commits the number being typed, its pending logarithm applied first, with an
+    /// operator token, and redraws; an empty number shows "Syntax Error" instead.
+    void commit_with_operator(Operator op);
     /// Shows the message of a failure and empties the entry.
     void fail(Failure failure) { error(message(failure)); }
     /// Splits the tokens into numbers and operators.
