@@ -41,9 +41,6 @@ class DisplayField : public QWidget {
     Q_OBJECT
 
   public:
-    /// Width of the fade at an edge that hides text, in widths of the digit "0".
-    static constexpr double FADE_DIGITS = 2.0;
-
     /// Creates an empty field.
     /// @param font the font of every text, condensed only for fitted texts
     /// @param parent the widget that holds the field
@@ -119,14 +116,6 @@ class DisplayField : public QWidget {
     /// Clears the selection; the cursor stays.
     void deselect();
 
-    /// Moves the cursor to the start of the text and shows it there.
-    /// @param mark true to extend the selection, false to clear it
-    void home(bool mark);
-
-    /// Moves the cursor to the end of the text and shows it there.
-    /// @param mark true to extend the selection, false to clear it
-    void end(bool mark);
-
     /// Puts the selected characters on the clipboard, every one of them; nothing happens
     /// when nothing is selected.
     void copy() const;
@@ -163,6 +152,15 @@ class DisplayField : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    /// Width of the fade at an edge that hides text, in widths of the digit "0".
+    static constexpr double FADE_DIGITS = 2.0;
+
+    /// Moves the cursor to the start of the text and shows it there.
+    /// @param mark true to extend the selection, false to clear it
+    void home(bool mark);
+    /// Moves the cursor to the end of the text and shows it there.
+    /// @param mark true to extend the selection, false to clear it
+    void end(bool mark);
     /// The style option of a read-only line edit's frame over the whole field.
     QStyleOptionFrame frame_option() const;
     /// The frame and the background as the style draws them, kept until the field's size,
