@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                  "// Do not edit; rebuild the target unicode-digit-table instead.\n"
                  "#pragma once\n\n"
                  "#include <array>\n#include <utility>\n\n"
+                 "/// The Unicode digit data that the engine reads instead of ICU.\n"
                  "namespace calc::unicode_data {\n\n",
                  U_ICU_VERSION, U_UNICODE_VERSION);
     UVersionInfo unicode{};
