@@ -23,7 +23,9 @@ enum class Command : std::uint8_t {
 
 /// A command and the button identifier that runs it.
 struct CommandName {
+    /// The command run.
     Command command;
+    /// The button identifier, compared whole and exactly.
     std::string_view identifier;
     /// The operator entered; only for Command::EnterOperator.
     Operator op = Operator::Add;

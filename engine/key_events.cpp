@@ -99,18 +99,12 @@ void ButtonPress::store(Operator op) {
         append(info(op).text);
         return;
     }
-    if (entry.current().empty()) {
-        error();
-        return;
-    }
-    if (!resolve_prefix()) return;
-    entry.commit_with(info(op).text);
-    update_display();
+    commit_with_operator(op);
 }
 
-void ButtonPress::factorial() { enter_postfix(Operator::Factorial); }
+void ButtonPress::factorial() { commit_with_operator(Operator::Factorial); }
 
-void ButtonPress::enter_postfix(Operator op) {
+void ButtonPress::commit_with_operator(Operator op) {
     if (entry.current().empty()) {
         error();
         return;
@@ -186,7 +180,7 @@ void ButtonPress::run(const CommandName& command) {
         case Command::Ln:
             return ln();
         case Command::EnterOperator:
-            if (info(command.op).arity == Arity::Unary) return enter_postfix(command.op);
+            if (info(command.op).arity == Arity::Unary) return commit_with_operator(command.op);
             return store(command.op);
     }
 }

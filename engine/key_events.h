@@ -30,8 +30,11 @@ class ButtonPress {
   public:
     /// The entry as it stands, for inspection.
     struct State {
+        /// The number being typed; empty when there is none.
         std::string current;
+        /// The committed tokens, oldest first.
         std::vector<std::string> tokens;
+        /// "ln" while a natural logarithm waits for its operand; nothing otherwise.
         std::optional<std::string> pending_prefix;
     };
 
@@ -41,55 +44,76 @@ class ButtonPress {
 
     // Entry state and display.
 
-    /// The display text as it stands now.
+    /// The display text as it stands now; the commands never read it.
+    /// @return a copy of the display variable's text
     std::string get() const;
-    /// Writes a text to the display.
+    /// Writes a text to the display; the entry stays as it is.
+    /// @param value the new display text, UTF-8
     void set(std::string value);
-    /// Writes the text form (`format_number`) of a number to the display.
+    /// Writes a number to the display; the entry stays as it is.
+    /// @param value the number, written as `format_number` gives it
     void set(const Number& value);
     /// Empties the entry and blanks the display.
     void clear();
     /// Empties the entry and shows a message.
+    /// @param message the text shown; "Syntax Error" unless given
     void error(std::string_view message = SYNTAX_ERROR);
     /// The DEL command ("delete" is a C++ keyword, hence the trailing underscore): removes
     /// the last character of the number being typed, else a pending prefix, else the last
     /// token; then redraws.
     void delete_();
-    /// Adds text unchanged at the end of the number being typed and redraws.
+    /// Adds text unchanged at the end of the number being typed and redraws; the text is
+    /// not checked, so evaluation reads it or fails with "Syntax Error".
+    /// @param text the text to add, UTF-8
     void append(std::string_view text);
-    /// The text with the digits and "." replaced by superscript characters; same number
-    /// of code points.
+    /// The text with the digits and "." replaced by their superscript forms, as the display
+    /// writes exponents and root degrees.
+    /// @param text UTF-8 text
+    /// @return UTF-8 text of the same number of code points
     static std::string to_superscript(std::string_view text);
     /// Renders the entry as the display text; changes no state.
     void update_display();
 
     // Operator and function entry.
 
-    /// Applies a pending natural logarithm to the number being typed.
-    /// @return false when it has shown "Syntax Error".
+    /// Applies a pending natural logarithm to the number being typed, which becomes the
+    /// text of the logarithm; without a pending logarithm nothing changes.
+    /// @return false when it has shown "Syntax Error" and emptied the entry: the number is
+    ///         missing, unreadable, zero or negative; true otherwise
     bool resolve_prefix();
-    /// Commits the number being typed with a binary operator ("+", "-", "x", "÷", "^",
-    /// "sqrt"); a "-" on an empty number starts a negative number.
+    /// Commits the number being typed, its pending logarithm applied first, with a binary
+    /// operator of OPERATORS, and redraws. A "-" on an empty number starts a negative
+    /// number instead; any other operator there shows "Syntax Error".
     /// @pre `op` is the token text of a binary operator of OPERATORS.
+    /// @param op the operator's token text
     void store_operator(std::string_view op);
-    /// Commits the number being typed with the postfix factorial "!".
+    /// Commits the number being typed, its pending logarithm applied first, with the
+    /// postfix factorial "!", and redraws; an empty number shows "Syntax Error".
     void factorial();
-    /// Starts a pending natural logarithm for the number typed next.
+    /// Starts a pending natural logarithm for the number typed next, committing the number
+    /// being typed first, and redraws; a second pending logarithm shows "Syntax Error".
     void ln();
 
     // Evaluation.
 
-    /// Evaluates the entry and shows the result, which becomes the number being typed.
+    /// Evaluates the entry and shows the result (`round_result`), which becomes the number
+    /// being typed. An empty entry leaves the display as it is; a failure shows its
+    /// message and empties the entry.
     void equals();
 
     // Command dispatch.
 
-    /// Runs the command of a button identifier; any other text is appended.
+    /// Runs the command of a button identifier (COMMANDS); any other text is appended.
+    /// @param text a button identifier, or any text to type into the number
     void on_button(std::string_view text);
-    /// Turns a key press into a button identifier and runs it, or ignores it.
+    /// Turns a key press into a button identifier and runs it, or ignores it: the key
+    /// symbol is looked up first, then the typed text; typed digits of any script, "+", "-"
+    /// and "." act as their buttons.
+    /// @param event the key symbol name and the typed text
     void on_key(const KeyEvent& event);
 
-    /// The entry as it stands.
+    /// The entry as it stands, for tests and tools.
+    /// @return a copy of the number being typed, the tokens and the pending prefix
     State state() const { return {entry.current(), entry.tokens(), entry.pending_prefix()}; }
 
   private:
@@ -97,8 +121,9 @@ class ButtonPress {
     void run(const CommandName& command);
     /// `store_operator` for a binary operator.
     void store(Operator op);
-    /// `factorial` for a unary (postfix) operator: commits the number being typed with it.
-    void enter_postfix(Operator op);
+    /// Commits the number being typed, its pending logarithm applied first, with an
+    /// operator token, and redraws; an empty number shows "Syntax Error" instead.
+    void commit_with_operator(Operator op);
     /// Shows the message of a failure and empties the entry.
     void fail(Failure failure) { error(message(failure)); }
     /// Splits the tokens into numbers and operators.

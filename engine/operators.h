@@ -53,11 +53,17 @@ using Operation = Number (*)(const Number& left, const Number& right);
 namespace operation {
 
 /// "sqrt": the degree stands before the root sign, the radicand after it.
+/// @param degree the left operand
+/// @param radicand the right operand
 /// @return MathLib::root(radicand, degree)
+/// @throws DivideByZero, Overflow or InvalidOperand as MathLib::root
 Number root_of(const Number& degree, const Number& radicand);
 
 /// "!": the factorial of the operand truncated toward zero (2.5 gives 2, -0.5 gives 0); an
 /// exact integer is taken as it is.
+/// @param operand the number before the "!"
+/// @param same the operand again, as every Operation takes two; not read
+/// @return an exact integer
 /// @throws Overflow for an infinite operand, InvalidOperand for NaN, and as
 ///         MathLib::factorial
 Number factorial_of(const Number& operand, const Number& same);
@@ -66,14 +72,19 @@ Number factorial_of(const Number& operand, const Number& same);
 
 /// Everything about one operator.
 struct OperatorInfo {
+    /// The operator of the row.
     Operator op;
     /// The identifier of the button (and key) that enters it.
     std::string_view button;
     /// Its token text in the entry; compared whole and exactly.
     std::string_view text;
+    /// The evaluation pass that applies it.
     Priority priority;
+    /// One operand or two.
     Arity arity;
+    /// How the display draws its token.
     Form form;
+    /// Its computation.
     Operation apply;
 };
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+/// The Unicode digit data that the engine reads instead of ICU.
 namespace calc::unicode_data {
 
 /// The Unicode version of the table: major, minor. Code points that a later

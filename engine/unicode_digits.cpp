@@ -9,8 +9,6 @@
 namespace calc {
 namespace {
 
-constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
-
 // The zero of the decimal run holding c, or nothing.
 const char32_t* decimal_zero_of(char32_t c) noexcept {
     const auto& zeros = unicode_data::DECIMAL_ZEROS;

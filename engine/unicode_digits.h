@@ -9,7 +9,7 @@
 namespace calc {
 
 /// The value 0-9 of a Unicode decimal digit (general category Nd), else -1.
-/// @param c a code point; -1 and values past U+10FFFF give -1.
+/// @param c a code point; INVALID_CODE_POINT and values past MAX_CODE_POINT give -1.
 /// @return the digit value, or -1.
 int decimal_digit_value(char32_t c) noexcept;
 

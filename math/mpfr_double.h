@@ -8,6 +8,8 @@
 
 #include <mpfr.h>
 
+/// MPFR numbers of a double's precision and exponent range, and the one way to round an
+/// MPFR result to a double.
 namespace calc::mpfr_double {
 
 /// MPFR's exponent range for doubles while it lives: the smallest subnormal is

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+/// The calculator. Each folder of the tree is one library in this namespace, each using
+/// only those before it: math (the arithmetic), text (UTF-8), engine (keys, entry and
+/// evaluation, free of Qt), settings, and ui (the Qt window).
 namespace calc {
 
 /// A value of the arithmetic: an IEEE 754 double or an exact integer of unbounded size.
@@ -16,6 +19,7 @@ namespace calc {
 class Number {
   public:
     /// A double (the default is +0.0).
+    /// @param value the double, any value, NaN and the infinities included
     Number(double value = 0.0) noexcept : value(value) {}  // NOLINT: implicit by design
 
     /// The exact integer of a small value.
@@ -34,11 +38,15 @@ class Number {
     static Number from_whole_double(double value);
 
     /// Whether the value is an exact integer.
+    /// @return true for an exact integer, false for a double
     bool is_exact() const noexcept { return exact_value != nullptr; }
     /// Whether the value is a double.
+    /// @return true for a double, false for an exact integer
     bool is_double() const noexcept { return exact_value == nullptr; }
 
-    /// The double held. @pre is_double().
+    /// The double held, unchanged.
+    /// @pre is_double().
+    /// @return the double
     double as_stored_double() const noexcept { return value; }
 
     /// The value taken as a double: a double unchanged, an exact integer rounded once to
@@ -52,13 +60,20 @@ class Number {
     /// @return ASCII text
     std::string exact_text() const;
 
-    /// Sign tests on the exact value; they never fail and never convert. NaN is none.
+    /// Whether the value equals zero (the exact 0, 0.0 or -0.0), on the exact value: it
+    /// never fails and never converts.
+    /// @return true for a zero; false for NaN
     bool is_zero() const noexcept;
-    /// @copydoc is_zero
+    /// Whether the value lies below zero, on the exact value: it never fails and never
+    /// converts.
+    /// @return true for a negative value; false for -0.0 and NaN
     bool is_negative() const noexcept;
 
     /// Same kind and the same value; doubles compare bit for bit except that every NaN
     /// is identical to every NaN. Meant for tests and assertions.
+    /// @param a one number
+    /// @param b the other number
+    /// @return whether they are identical; never fails
     friend bool identical(const Number& a, const Number& b) noexcept;
 
   private:

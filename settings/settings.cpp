@@ -44,7 +44,7 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_utf8(std::string_view text) {
     while (!text.empty()) {
-        if (next_code_point(text) == static_cast<char32_t>(-1)) return false;
+        if (next_code_point(text) == INVALID_CODE_POINT) return false;
     }
     return true;
 }

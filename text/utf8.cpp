@@ -5,9 +5,6 @@
 namespace calc {
 namespace {
 
-constexpr char32_t INVALID = static_cast<char32_t>(-1);
-constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
-
 bool is_continuation(unsigned char byte) noexcept { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
@@ -38,23 +35,23 @@ char32_t next_code_point(std::string_view& text) noexcept {
         min = 0x10000;
     } else {
         text.remove_prefix(1);
-        return INVALID;
+        return INVALID_CODE_POINT;
     }
     if (text.size() < length) {
         text.remove_prefix(1);
-        return INVALID;
+        return INVALID_CODE_POINT;
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (!is_continuation(byte)) {
             text.remove_prefix(1);
-            return INVALID;
+            return INVALID_CODE_POINT;
         }
         c = (c << 6) | (byte & 0x3Fu);
     }
     if (c < min || c > MAX_CODE_POINT || (c >= 0xD800 && c <= 0xDFFF)) {
         text.remove_prefix(1);
-        return INVALID;
+        return INVALID_CODE_POINT;
     }
     text.remove_prefix(length);
     return c;

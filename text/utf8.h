@@ -7,11 +7,18 @@
 
 namespace calc {
 
+/// The largest Unicode code point, U+10FFFF.
+inline constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
+
+/// What `next_code_point` returns for an invalid or truncated sequence: -1 as a char32_t,
+/// above MAX_CODE_POINT, so no code point equals it.
+inline constexpr char32_t INVALID_CODE_POINT = static_cast<char32_t>(-1);
+
 /// Decodes one UTF-8 code point from the front of `text` and advances past it.
-/// Overlong forms, surrogates and values past U+10FFFF are invalid.
+/// Overlong forms, surrogates and values past MAX_CODE_POINT are invalid.
 /// @param text the remaining text; its front is consumed.
-/// @return the code point, or -1 for an invalid or truncated sequence (one byte is
-///         consumed then).
+/// @return the code point, or INVALID_CODE_POINT for an invalid or truncated sequence (one
+///         byte is consumed then).
 /// @pre `text` is not empty.
 char32_t next_code_point(std::string_view& text) noexcept;
 

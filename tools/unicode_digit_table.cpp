@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace {
 
-constexpr UChar32 MAX_CODE_POINT = 0x10FFFF;
+constexpr auto MAX_CODE_POINT = static_cast<UChar32>(calc::MAX_CODE_POINT);
 
 std::vector<UChar32> decimal_run_starts() {
     std::vector<UChar32> starts;
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
                  "// Do not edit; rebuild the target unicode-digit-table instead.\n"
                  "#pragma once\n\n"
                  "#include <array>\n#include <utility>\n\n"
+                 "/// The Unicode digit data that the engine reads instead of ICU.\n"
                  "namespace calc::unicode_data {\n\n",
                  U_ICU_VERSION, U_UNICODE_VERSION);
     UVersionInfo unicode{};

@@ -41,9 +41,6 @@ class DisplayField : public QWidget {
     Q_OBJECT
 
   public:
-    /// Width of the fade at an edge that hides text, in widths of the digit "0".
-    static constexpr double FADE_DIGITS = 2.0;
-
     /// Creates an empty field.
     /// @param font the font of every text, condensed only for fitted texts
     /// @param parent the widget that holds the field
@@ -119,14 +116,6 @@ class DisplayField : public QWidget {
     /// Clears the selection; the cursor stays.
     void deselect();
 
-    /// Moves the cursor to the start of the text and shows it there.
-    /// @param mark true to extend the selection, false to clear it
-    void home(bool mark);
-
-    /// Moves the cursor to the end of the text and shows it there.
-    /// @param mark true to extend the selection, false to clear it
-    void end(bool mark);
-
     /// Puts the selected characters on the clipboard, every one of them; nothing happens
     /// when nothing is selected.
     void copy() const;
@@ -140,29 +129,47 @@ class DisplayField : public QWidget {
   protected:
     /// Draws the frame, the part of the line that shows, then the fade and the arrow at
     /// each edge that hides text.
+    /// @param event the paint event; the whole field is drawn whatever its region
     void paintEvent(QPaintEvent* event) override;
     /// Scrolls the line sideways by a third of its width per wheel step; ignored while the
     /// text fits.
+    /// @param event the wheel event, vertical or horizontal; accepted when it scrolls
     void wheelEvent(QWheelEvent* event) override;
     /// Fits a fitted text anew to the new width.
+    /// @param event the resize event; the field's own size is read instead
     void resizeEvent(QResizeEvent* event) override;
-    /// Follows a change of font or style.
+    /// Follows a change of font, palette or style.
+    /// @param event any change event; each goes on to QWidget too
     void changeEvent(QEvent* event) override;
     /// Selects, copies and moves through the text with the standard keys of a read-only
     /// line edit; ignores every other key, which goes on to the window.
+    /// @param event the key press
     void keyPressEvent(QKeyEvent* event) override;
     /// Starts a selection with the left button, extends it with Shift, and selects the
     /// whole text on a third click.
+    /// @param event the press; a button other than the left one is ignored
     void mousePressEvent(QMouseEvent* event) override;
     /// Extends a selection, and keeps extending it while the pointer is held beyond the
     /// left or right edge.
+    /// @param event the move; it selects only while the left button is held
     void mouseMoveEvent(QMouseEvent* event) override;
     /// Ends a selection drag and makes the selection the primary selection.
+    /// @param event the release; only the left button's offers the selection
     void mouseReleaseEvent(QMouseEvent* event) override;
     /// Selects the word under the pointer.
+    /// @param event the double click; a button other than the left one is ignored
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    /// Width of the fade at an edge that hides text, in widths of the digit "0".
+    static constexpr double FADE_DIGITS = 2.0;
+
+    /// Moves the cursor to the start of the text and shows it there.
+    /// @param mark true to extend the selection, false to clear it
+    void home(bool mark);
+    /// Moves the cursor to the end of the text and shows it there.
+    /// @param mark true to extend the selection, false to clear it
+    void end(bool mark);
     /// The style option of a read-only line edit's frame over the whole field.
     QStyleOptionFrame frame_option() const;
     /// The frame and the background as the style draws them, kept until the field's size,

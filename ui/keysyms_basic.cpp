@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "text/utf8.h"
 #include "ui/keysyms.h"
 
 namespace calc {
@@ -22,7 +23,7 @@ std::string keysym_name_of(std::uint32_t keysym) {
     if (is_ascii_alnum(keysym)) return std::string(1, static_cast<char>(keysym));
     const std::uint32_t code_point =
         keysym >= UNICODE_KEYSYM_OFFSET ? keysym - UNICODE_KEYSYM_OFFSET : keysym;
-    if (code_point == 0 || code_point > 0x10FFFF) return {};
+    if (code_point == 0 || code_point > MAX_CODE_POINT) return {};
     std::array<char, 16> name{};
     std::snprintf(name.data(), name.size(), "U%04X", static_cast<unsigned>(code_point));
     return name.data();

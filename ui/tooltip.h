@@ -65,7 +65,7 @@ class Tooltip {
     Tooltip& operator=(const Tooltip&) = delete;
 
     /// Opens the pop-up unless one is shown, closing the group's other pop-up first:
-    /// label colours #2b2b2b on #e0e0e0, a solid 1-pixel border, 15 pixels of space left
+    /// label colours `#2b2b2b` on `#e0e0e0`, a solid 1-pixel border, 15 pixels of space left
     /// and right of the text and 13 above and below, font "Arial" (or its stand-in,
     /// fonts.h) at 20 points; its top-left corner at the widget's screen position minus 30
     /// in y.

@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-//
-// The window's geometry as functions of its width, free of Qt so that the window, the
-// bare-window benchmark and the tools that place clicks compute it the same way.
 #pragma once
 
 #include "ui/buttons_config.h"
 
+/// The window's geometry as functions of its width, free of Qt so that the window, the
+/// bare-window benchmark and the tools that place clicks compute it the same way.
 namespace calc::metrics {
 
 /// Window height divided by window width.
@@ -27,38 +26,49 @@ inline constexpr double FIELD_PER_FONT = 1.8;
 
 /// A rectangle in whole pixels, in the window's coordinates.
 struct Rect {
+    /// The left edge.
     int x;
+    /// The top edge.
     int y;
+    /// The width, >= 0.
     int width;
+    /// The height, >= 0.
     int height;
 
+    /// Whether two rectangles are the same, member by member.
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 /// The window height for a width: width x ASPECT_RATIO, truncated.
 /// @param width the window width in pixels, > 0
+/// @return the height in pixels
 constexpr int window_height(int width) { return static_cast<int>(width * ASPECT_RATIO); }
 
 /// The edge of every button image, not rounded: width / 5.5.
 /// @param width the window width in pixels, > 0
+/// @return the edge in pixels
 constexpr double button_size(int width) { return width / WIDTH_PER_BUTTON; }
 
 /// The display font size in pixels: the whole part of width x 0.09, the product taken in
 /// double precision (for every width from 300 to 1000, 9 x width / 100 rounded down).
 /// @param width the window width in pixels, > 0
+/// @return the font size in pixels
 constexpr int display_font_size(int width) { return static_cast<int>(width * FONT_PER_WIDTH); }
 
 /// The display field's height, not rounded: the font size x 1.8.
 /// @param width the window width in pixels, > 0
+/// @return the height in pixels
 constexpr double field_height(int width) { return display_font_size(width) * FIELD_PER_FONT; }
 
 /// The display field's height in whole pixels: field_height rounded half up.
 /// @param width the window width in pixels, > 0
+/// @return the height in pixels
 constexpr int field_height_pixels(int width) { return static_cast<int>(field_height(width) + 0.5); }
 
 /// The display frame: the field with its padding, FRAME_MARGIN inside the window's top,
 /// left and right edges.
 /// @param width the window width in pixels, > 0
+/// @return the frame's rectangle
 constexpr Rect display_frame(int width) {
     return {FRAME_MARGIN, FRAME_MARGIN, width - 2 * FRAME_MARGIN,
             field_height_pixels(width) + 2 * DISPLAY_PAD_Y};
@@ -66,6 +76,7 @@ constexpr Rect display_frame(int width) {
 
 /// The display field, inside the display frame's padding.
 /// @param width the window width in pixels, > 0
+/// @return the field's rectangle
 constexpr Rect display_field(int width) {
     const Rect frame = display_frame(width);
     return {frame.x + DISPLAY_PAD_X, frame.y + DISPLAY_PAD_Y, frame.width - 2 * DISPLAY_PAD_X,
@@ -75,6 +86,7 @@ constexpr Rect display_field(int width) {
 /// The button frame: all the height below the display frame, 2 x FRAME_MARGIN under it,
 /// FRAME_MARGIN inside the window's other edges.
 /// @param width the window width in pixels, > 0
+/// @return the frame's rectangle
 constexpr Rect button_frame(int width) {
     const Rect above = display_frame(width);
     const int top = above.y + above.height + 2 * FRAME_MARGIN;
@@ -88,6 +100,7 @@ constexpr Rect button_frame(int width) {
 /// @param length the length in pixels, >= 0
 /// @param k the share, 0 <= k <= n (n gives the length's end)
 /// @param n the number of shares, 0 < n < 128
+/// @return the share's first pixel, counted from the length's start
 constexpr int share_start(int length, int k, int n) {
     const long long share = 256LL * length / n;
     return static_cast<int>((k * share + 128) / 256);
@@ -98,6 +111,7 @@ constexpr int share_start(int length, int k, int n) {
 /// @param width the window width in pixels, > 0
 /// @param row the cell's row, 0 <= row < GRID_ROWS
 /// @param col the cell's column, 0 <= col < GRID_COLS
+/// @return the cell's rectangle
 constexpr Rect button_cell(int width, int row, int col) {
     const Rect frame = button_frame(width);
     const int left = share_start(frame.width, col, GRID_COLS);

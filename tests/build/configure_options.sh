@@ -50,6 +50,9 @@ expect fuzzers ok -DCMAKE_CXX_COMPILER=clang++ -DCALC_BUILD_FUZZERS=ON -DCALC_BU
     -DCALC_BUILD_TOOLS=OFF -DCALC_BUILD_TESTS=OFF
 expect fuzzers-with-gcc "CALC_BUILD_FUZZERS needs clang" -DCMAKE_CXX_COMPILER=g++ \
     -DCALC_BUILD_FUZZERS=ON
+expect docs-check ok -DCALC_DOCS_CHECK=ON
+expect docs-check-without-tests "it needs CALC_BUILD_TESTS" -DCALC_DOCS_CHECK=ON \
+    -DCALC_BUILD_TESTS=OFF
 # The Windows cross build itself is the test command's build-windows tree.
 if [[ -n $toolchain ]]; then
     expect windows-cross-without-prefix "needs CALC_WINDOWS_PREFIX" \

@@ -8,6 +8,7 @@
 
 #include "engine/unicode_digit_table.h"
 #include "engine/unicode_digits.h"
+#include "text/utf8.h"
 #include <string>
 
 namespace calc {
@@ -38,7 +39,7 @@ bool in_table_version(char32_t c) {
 // that only the table's later version assigns cannot be checked against this ICU.
 TEST(UnicodeDigitTable, AgreesWithIcuForEveryCodePoint) {
     int disagreements = 0;
-    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    for (char32_t c = 0; c <= MAX_CODE_POINT; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates have no UTF-8 form
         if (u_charType(static_cast<UChar32>(c)) == U_UNASSIGNED) continue;
         const bool known = in_table_version(c);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "text/utf8.h"
+
 namespace calc {
 namespace {
 
@@ -51,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     row_name<DigitRow>);
 
 TEST(UnicodeDigitsValue, OutOfRangeCodePointsAreNoDigits) {
-    EXPECT_EQ(-1, decimal_digit_value(static_cast<char32_t>(-1)));
-    EXPECT_EQ(-1, decimal_digit_value(0x110000));
+    EXPECT_EQ(-1, decimal_digit_value(INVALID_CODE_POINT));
+    EXPECT_EQ(-1, decimal_digit_value(MAX_CODE_POINT + 1));
 }
 
 }  // namespace

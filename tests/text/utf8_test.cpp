@@ -49,7 +49,7 @@ TEST(Utf8Decode, InvalidByteConsumesOneByte) {
     text =
         "\xE2\x82"
         "5";
-    EXPECT_EQ(static_cast<char32_t>(-1), next_code_point(text));
+    EXPECT_EQ(INVALID_CODE_POINT, next_code_point(text));
     EXPECT_EQ(
         "\x82"
         "5",

@@ -912,7 +912,7 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
 
     // A result is shown from its end, faded where the digits run on to the left.
     field->deselect();
-    field->end(false);
+    press(*app, Qt::Key_End, QString());
     QTest::qWait(0);
     field->repaint();
     QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
