@@ -17,7 +17,9 @@ namespace calc {
 
 /// The two lists that evaluation works on, read from the token texts.
 struct ParsedTokens {
+    /// The number tokens, read as numbers, in entry order.
     std::vector<Number> numbers;
+    /// The operator tokens, in entry order.
     std::vector<Operator> operators;
 };
 

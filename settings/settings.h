@@ -43,7 +43,7 @@ std::string new_file_contents();
 /// default permissions); an existing folder is no error and is left as it is. Where the
 /// folder is, is the system's rule: `platform::settings_folder`.
 /// @param base_dir the directory of the program's own files; the folder on Windows
-/// @return `base_dir` on Windows, else <home>/.config/quorvane
+/// @return `base_dir` on Windows, else `<home>/.config/quorvane`
 /// @throws StartupError when the home directory is unknown, or the folder cannot be
 ///         created (no permission, or a file stands where a folder is needed)
 std::filesystem::path settings_folder(const std::filesystem::path& base_dir);
