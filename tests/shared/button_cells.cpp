@@ -14,6 +14,9 @@
 //   button-cells --window WIDTH
 //       One line "WIDTHxHEIGHT": the window's size in pixels at that width, as xwininfo
 //       writes a geometry.
+//   button-cells --display WIDTH
+//       One line "x y width height": the display field in pixels in the coordinates of a
+//       window WIDTH pixels wide.
 //   button-cells --buttons
 //       One line per button, in table order, with four fields separated by tabs: the
 //       identifier, the accessible name, the help text of its tooltip and the file name
@@ -99,6 +102,7 @@ int usage() {
                  "usage: button-cells WIDTH\n"
                  "       button-cells --widths\n"
                  "       button-cells --window WIDTH\n"
+                 "       button-cells --display WIDTH\n"
                  "       button-cells --buttons\n"
                  "WIDTH: %d to %d\n",
                  MIN_W, MAX_W);
@@ -110,15 +114,19 @@ int usage() {
 int main(int argc, char** argv) {
     const std::span<char*> args(argv + 1, static_cast<std::size_t>(argc - 1));
     const std::string_view mode = args.empty() ? "" : args[0];
-    if (args.size() == 1 && mode == "--widths") {
+    // The width is the last argument of the modes that take one.
+    const std::optional<int> width = args.empty() ? std::nullopt : parse_width(args.back());
+    if (args.size() == 1 && width) {
+        print_cells(*width);
+    } else if (args.size() == 1 && mode == "--widths") {
         std::printf("%d %d %d\n", MIN_W, calc::settings::DEFAULT_WIDTH, MAX_W);
     } else if (args.size() == 1 && mode == "--buttons") {
         print_buttons();
-    } else if (args.size() == 2 && mode == "--window" && parse_width(args[1])) {
-        const int width = *parse_width(args[1]);
-        std::printf("%dx%d\n", width, calc::metrics::window_height(width));
-    } else if (args.size() == 1 && parse_width(mode)) {
-        print_cells(*parse_width(mode));
+    } else if (args.size() == 2 && mode == "--window" && width) {
+        std::printf("%dx%d\n", *width, calc::metrics::window_height(*width));
+    } else if (args.size() == 2 && mode == "--display" && width) {
+        const calc::metrics::Rect field = calc::metrics::display_field(*width);
+        std::printf("%d %d %d %d\n", field.x, field.y, field.width, field.height);
     } else {
         return usage();
     }

@@ -14,6 +14,7 @@ key_cases=$(readlink -f "$4")
 
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xprop xmodmap
+read_widths "$button_cells"
 start_x
 mkdir "$work/elsewhere"
 
@@ -66,13 +67,13 @@ timeout 10 xdotool windowfocus --sync "$window"
 geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-check "window size" "$(awk '/-geometry/ {print $2}' <<<"$geometry" | cut -d+ -f1)" "400x680"
+check "window size" "$(awk '/-geometry/ {print $2}' <<<"$geometry" | cut -d+ -f1)" "$default_size"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "not resizable" \
     "$(grep -E 'program specified (minimum|maximum) size' <<<"$hints" | awk '{print $5 "x" $7}' | sort -u)" \
-    "400x680"
+    "$default_size"
 check "new settings file" "$(tr '\n' '|' <"$work/home/.config/quorvane/setup.ini")" \
-    "[Settings]|width = 400||"
+    "[Settings]|width = $default_width||"
 
 # Dark appearance: the window's own background, outside the display frame.
 colour=$("$probe" pixel "$window" 4 4 2>/dev/null)
