@@ -5,6 +5,7 @@
 // bare-window benchmark and the tools that place clicks compute it the same way.
 #pragma once
 
+#include "settings/settings.h"
 #include "ui/buttons_config.h"
 
 namespace calc::metrics {
@@ -105,5 +106,24 @@ constexpr Rect button_cell(int width, int row, int col) {
     return {frame.x + left, frame.y + top, share_start(frame.width, col + 1, GRID_COLS) - left,
             share_start(frame.height, row + 1, GRID_ROWS) - top};
 }
+
+// Every button image fits its cell at every width the settings allow: its edge is no
+// larger than any row's height or any column's width. Scaling rounds the edge to whole
+// pixels of the screen, so it may come to button_size rounded up.
+static_assert(
+    [] {
+        for (int width = settings::MIN_W; width <= settings::MAX_W; ++width) {
+            const double size = button_size(width);
+            const int edge = static_cast<int>(size) + (static_cast<int>(size) < size ? 1 : 0);
+            for (int row = 0; row < GRID_ROWS; ++row) {
+                if (edge > button_cell(width, row, 0).height) return false;
+            }
+            for (int col = 0; col < GRID_COLS; ++col) {
+                if (edge > button_cell(width, 0, col).width) return false;
+            }
+        }
+        return true;
+    }(),
+    "a button image is larger than its cell at some window width");
 
 }  // namespace calc::metrics
