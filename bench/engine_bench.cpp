@@ -74,7 +74,7 @@ BENCHMARK(BM_TenThousandDigits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // iteration evaluates a fresh copy of that engine. Typing redraws the whole display at
 // every key, so typing the 100,000-operator entry takes far longer than evaluating it.
 void BM_EqualsAfterOperators(benchmark::State& state) {
-    static constexpr std::array<std::string_view, 4> MIXED{"^", "÷", "x", "+"};
+    static constexpr auto MIXED = std::to_array<std::string_view>({"^", "÷", "x", "+"});
     const auto operators = state.range(0);
     const bool mixed = state.range(1) == 1;
     calc::ObservableText display;

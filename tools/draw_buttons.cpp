@@ -341,7 +341,7 @@ QImage draw_key(const ButtonArt& art) {
 // Lays the keys out in their cells as the window does, on the window's
 // background, once per size; keys[i] belongs to BUTTONS_CONFIG[i].
 QImage contact_sheet(std::span<const QImage, BUTTONS_CONFIG.size()> keys) {
-    constexpr std::array<int, 2> sizes{72, 180};
+    constexpr std::array sizes{72, 180};
     constexpr int pad = 16;
     int width = pad;
     for (const int size : sizes) {
