@@ -121,7 +121,7 @@ QPainterPath digit_shape(std::string_view text) { return text_path(to_qstring(te
 QPainterPath word_shape(std::string_view text) { return text_path(to_qstring(text), WORD_PX); }
 
 // The fonts' operator glyphs differ in weight and height from family to
-// family; drawn with strokes, the four operators share one size and weight.
+// family; drawn with strokes, the operator shapes below share one size and weight.
 constexpr double OP_HALF = 34.0;
 
 QPainterPath plus_shape(std::string_view) {

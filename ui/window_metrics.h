@@ -40,16 +40,17 @@ struct Rect {
 /// @param width the window width in pixels, > 0
 constexpr int window_height(int width) { return static_cast<int>(width * ASPECT_RATIO); }
 
-/// The edge of every button image, not rounded: width / 5.5.
+/// The edge of every button image, not rounded: width / WIDTH_PER_BUTTON.
 /// @param width the window width in pixels, > 0
 constexpr double button_size(int width) { return width / WIDTH_PER_BUTTON; }
 
-/// The display font size in pixels: the whole part of width x 0.09, the product taken in
-/// double precision (for every width from 300 to 1000, 9 x width / 100 rounded down).
+/// The display font size in pixels: the whole part of width x FONT_PER_WIDTH, the product
+/// taken in double precision (at every width the settings allow, the exact product rounded
+/// down).
 /// @param width the window width in pixels, > 0
 constexpr int display_font_size(int width) { return static_cast<int>(width * FONT_PER_WIDTH); }
 
-/// The display field's height, not rounded: the font size x 1.8.
+/// The display field's height, not rounded: the font size x FIELD_PER_FONT.
 /// @param width the window width in pixels, > 0
 constexpr double field_height(int width) { return display_font_size(width) * FIELD_PER_FONT; }
 
