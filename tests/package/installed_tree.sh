@@ -68,8 +68,8 @@ cp "$moved/usr/bin/quorvane-calculator" "$work/copied/bin/"
 cp -r "$moved/usr/share/quorvane-calculator/assets" "$work/copied/"
 start_fails "executable copied away from its files" "$work/copied" \
     "$work/copied/bin/quorvane-calculator" "Cannot find the program's files"
-rm "$moved/usr/share/quorvane-calculator/assets/button_eq.png"
-start_fails "missing image" "$work/elsewhere" "$moved/usr/bin/quorvane-calculator" \
-    "button_eq.png"
+image=$("$button_cells" --buttons | tail -n1 | cut -f4)
+rm "$moved/usr/share/quorvane-calculator/assets/$image"
+start_fails "missing image" "$work/elsewhere" "$moved/usr/bin/quorvane-calculator" "$image"
 
 finish

@@ -1169,16 +1169,19 @@ void WindowTest::bad_image_stops_startup() {
     QTemporaryDir broken;
     QVERIFY(broken.isValid());
     write_images(broken.path());
-    const QString image = assets_file(broken.path(), "button_eq.png");
+    // Any image of the table serves; the last is the one broken.
+    const std::string_view file = App::BUTTONS_CONFIG.back().texture_file;
+    const QString name = from_utf8(file);
+    const QString image = assets_file(broken.path(), file);
     QVERIFY(QFile::remove(image));
     make(image);
 
     try {
         App app(QFile::encodeName(broken.path()).toStdString());
-        QFAIL("start-up went on without button_eq.png");
+        QFAIL(qPrintable(QStringLiteral("start-up went on without ") + name));
     } catch (const calc::StartupError& error) {
         const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(QStringLiteral("button_eq.png")), error.what());
+        QVERIFY2(message.contains(name), error.what());
         QVERIFY2(message.contains(reason), error.what());
     }
 }

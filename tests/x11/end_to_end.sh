@@ -23,23 +23,27 @@ mkdir -p "$work/bin" "$work/home-file/.config"
 cp "$calculator" "$work/bin/"
 cp -r "$(dirname "$calculator")/../share" "$work/"
 copied=$work/bin/$(basename "$calculator")
-image=$work/share/quorvane-calculator/assets/button_eq.png
+# Any image of the button table serves: the last one is broken in each way below, and the
+# first gives the bytes of a valid PNG.
+mapfile -t images < <("$button_cells" --buttons | cut -f4)
+name=${images[-1]}
+image=$work/share/quorvane-calculator/assets/$name
 rm "$image"
-start_fails "missing image" "$work/elsewhere" "$copied" "button_eq.png"
+start_fails "missing image" "$work/elsewhere" "$copied" "$name"
 # What stands in place of an image is refused without blocking or reading it.
 mkdir "$image"
-start_fails "image is a folder" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+start_fails "image is a folder" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rmdir "$image" && mkfifo "$image"
-start_fails "image is a pipe" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+start_fails "image is a pipe" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rm "$image" && ln -s /dev/zero "$image"
-start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rm "$image" && truncate -s 3G "$image"
-start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "button_eq.png: it is larger than"
+start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "$name: it is larger than"
 # Files that the decoder would report on standard error itself, before the message.
-rm "$image" && head -c 300 "$(dirname "$image")/button_1.png" >"$image"
-start_fails "cut-off image" "$work/elsewhere" "$copied" "button_eq.png: the PNG file is cut off"
+rm "$image" && head -c 300 "$(dirname "$image")/${images[0]}" >"$image"
+start_fails "cut-off image" "$work/elsewhere" "$copied" "$name: the PNG file is cut off"
 printf 'GIF89a\1\0\1\0\0\0\0;' >"$image"
-start_fails "GIF named .png" "$work/elsewhere" "$copied" "button_eq.png: it is not a PNG image"
+start_fails "GIF named .png" "$work/elsewhere" "$copied" "$name: it is not a PNG image"
 rm "$image"
 # The toolkit's own fatal failure, with no X server to reach, is reported the same way,
 # with none of the toolkit's warnings before it.
