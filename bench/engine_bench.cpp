@@ -69,12 +69,12 @@ void BM_TenThousandDigits(benchmark::State& state) {
 BENCHMARK(BM_TenThousandDigits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // "=" after a long entry of ones joined by operators: every operator "x" (argument 1 = 0),
-// or "^", "÷", "x" and "+" in turn (argument 1 = 1); argument 0 is the number of
+// or the operators of MIXED in turn (argument 1 = 1); argument 0 is the number of
 // operators. Only the "=" is timed: the entry is typed once with on_button, and each
 // iteration evaluates a fresh copy of that engine. Typing redraws the whole display at
 // every key, so typing the 100,000-operator entry takes far longer than evaluating it.
 void BM_EqualsAfterOperators(benchmark::State& state) {
-    static constexpr std::array<std::string_view, 4> MIXED{"^", "÷", "x", "+"};
+    static constexpr auto MIXED = std::to_array<std::string_view>({"^", "÷", "x", "+"});
     const auto operators = state.range(0);
     const bool mixed = state.range(1) == 1;
     calc::ObservableText display;

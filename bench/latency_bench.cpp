@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -239,7 +240,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
 // Samples every case of both programs: one unmeasured warm-up round, then the programs
 // take turns, a block of samples per case at a time, so a change in the machine's load
 // falls on both.
-void run_cases(XDriver& x, std::array<Program*, 2> programs, const Options& options) {
+void run_cases(XDriver& x, std::initializer_list<Program*> programs, const Options& options) {
     for (Program* program : programs) {
         focus(x, *program);
         for (const Case& c : CASES) measure(x, *program, c);

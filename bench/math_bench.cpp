@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::array<double, 8> TYPICAL{0.30000000000000004, 3.0,         -0.3333333333333333,
-                                        1234.5678,           1e-05,       6.02214076e23,
-                                        2.718281828459045,   123456.78905};
+constexpr std::array TYPICAL{0.30000000000000004, 3.0,         -0.3333333333333333,
+                             1234.5678,           1e-05,       6.02214076e23,
+                             2.718281828459045,   123456.78905};
 
 void BM_Factorial999WithText(benchmark::State& state) {
     for (auto _ : state) {

@@ -98,12 +98,10 @@ std::vector<std::string> own_environment() {
 
 std::vector<std::string> child_environment(const std::string& display, const fs::path& home,
                                            const fs::path& runtime_dir) {
-    static constexpr std::array<std::string_view, 11> DROPPED{"DISPLAY",          "HOME",
-                                                              "WAYLAND_DISPLAY",  "QT_QPA_PLATFORM",
-                                                              "XDG_RUNTIME_DIR",  "XDG_CONFIG_HOME",
-                                                              "XDG_CACHE_HOME",   "XDG_DATA_HOME",
-                                                              "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
-                                                              "QT_STYLE_OVERRIDE"};
+    static constexpr auto DROPPED = std::to_array<std::string_view>(
+        {"DISPLAY", "HOME", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
+         "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_SESSION_TYPE",
+         "QT_SCALE_FACTOR", "QT_STYLE_OVERRIDE"});
     std::vector<std::string> env;
     for (std::string& entry : own_environment()) {
         const std::string_view name = std::string_view(entry).substr(0, entry.find('='));

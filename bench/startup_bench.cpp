@@ -18,9 +18,10 @@
 // Programs run alternately (one unmeasured warm-up each first), each with a
 // private HOME that keeps its settings between runs, as a user's does.
 // --variants adds the bare window with one piece of the calculator's work
-// each (its 22 images from --images DIR, a style sheet for flat buttons, the
-// Arial font) to show what every piece costs; --extra adds any other program,
-// such as a changed build of the calculator, to the same interleaved runs.
+// each (the images of BUTTONS_CONFIG from --images DIR, a style sheet for
+// flat buttons, the Arial font) to show what every piece costs; --extra adds
+// any other program, such as a changed build of the calculator, to the same
+// interleaved runs.
 
 #include <X11/Xlib.h>
 #include <poll.h>

@@ -19,9 +19,9 @@ enum class Operator : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Roo
 
 /// Which evaluation pass applies an operator.
 enum class Priority : std::uint8_t {
-    /// "+" and "-": the second pass.
+    /// Applied in the second pass, after every High operator.
     Low,
-    /// "^", "sqrt", "x", "÷" and "!": the first pass, left to right at one level.
+    /// Applied in the first pass, left to right at one level.
     High,
 };
 

@@ -13,7 +13,7 @@ namespace calc::unicode_data {
 
 /// The Unicode version of the table: major, minor. Code points that a later
 /// version assigns are not digits here.
-inline constexpr std::array<int, 2> UNICODE_VERSION = {16, 0};
+inline constexpr std::array UNICODE_VERSION = {16, 0};
 
 /// The zero of every run of ten decimal digits (Nd), ascending.
 inline constexpr auto DECIMAL_ZEROS = std::to_array<char32_t>({

@@ -30,7 +30,7 @@ struct Input {
 
 // Odd identifiers, and keys of several kinds and scripts; every button of the window
 // comes first, from the button table.
-constexpr std::array<Input, 42> EXTRA_INPUTS{{
+constexpr auto EXTRA_INPUTS = std::to_array<Input>({
     {false, "", ""},
     {false, "ac", ""},
     {false, "e", ""},
@@ -73,7 +73,7 @@ constexpr std::array<Input, 42> EXTRA_INPUTS{{
     {true, "Multi_key", "+-"},
     {true, "Multi_key", "1٣"},
     {true, "Return", ""},
-}};
+});
 
 const std::vector<Input>& vocabulary() {
     static const std::vector<Input> inputs = [] {

@@ -121,7 +121,7 @@ QPainterPath digit_shape(std::string_view text) { return text_path(to_qstring(te
 QPainterPath word_shape(std::string_view text) { return text_path(to_qstring(text), WORD_PX); }
 
 // The fonts' operator glyphs differ in weight and height from family to
-// family; drawn with strokes, the four operators share one size and weight.
+// family; drawn with strokes, the operator shapes below share one size and weight.
 constexpr double OP_HALF = 34.0;
 
 QPainterPath plus_shape(std::string_view) {
@@ -341,7 +341,7 @@ QImage draw_key(const ButtonArt& art) {
 // Lays the keys out in their cells as the window does, on the window's
 // background, once per size; keys[i] belongs to BUTTONS_CONFIG[i].
 QImage contact_sheet(std::span<const QImage, BUTTONS_CONFIG.size()> keys) {
-    constexpr std::array<int, 2> sizes{72, 180};
+    constexpr std::array sizes{72, 180};
     constexpr int pad = 16;
     int width = pad;
     for (const int size : sizes) {

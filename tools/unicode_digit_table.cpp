@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::fprintf(out,
                  "/// The Unicode version of the table: major, minor. Code points that a later\n"
                  "/// version assigns are not digits here.\n"
-                 "inline constexpr std::array<int, 2> UNICODE_VERSION = {%d, %d};\n\n",
+                 "inline constexpr std::array UNICODE_VERSION = {%d, %d};\n\n",
                  unicode[0], unicode[1]);
     std::fprintf(out, "/// The zero of every run of ten decimal digits (Nd), ascending.\n"
                       "inline constexpr auto DECIMAL_ZEROS = std::to_array<char32_t>({");

@@ -229,10 +229,10 @@ void App::start_loading_images() {
     // One density for every image: the highest of all screens, so they stay crisp wherever
     // the window goes; lower densities scale them down.
     const qreal density = qApp->devicePixelRatio();
-    // Decoding and scaling 22 images is the largest part of start-up beyond a bare
-    // window, and with the largest allowed artwork it is seconds of work. QImage needs no
-    // GUI thread, so two threads share it, each taking every other image, while this
-    // thread builds the widgets.
+    // Decoding and scaling the images of BUTTONS_CONFIG is the largest part of start-up
+    // beyond a bare window, and with the largest allowed artwork it is seconds of work.
+    // QImage needs no GUI thread, so two threads share it, each taking every other image,
+    // while this thread builds the widgets.
     button_images =
         std::async(std::launch::async, [assets = ASSETS_DIR, size = button_size, density] {
             const auto load_every_other = [&](std::size_t first) {

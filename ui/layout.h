@@ -22,8 +22,9 @@ namespace calc {
 
 class DisplayField;
 
-/// The calculator's main window: a read-only display line above a grid of 22 image
-/// buttons, in a fixed-size dark window whose width comes from the settings file.
+/// The calculator's main window: a read-only display line above a grid of the image
+/// buttons of BUTTONS_CONFIG, in a fixed-size dark window whose width comes from the
+/// settings file.
 ///
 /// The window owns the display text, the engine around it, the widgets and one tooltip per
 /// button. A click hands the button's identifier to the engine's `on_button`; a key press
@@ -76,7 +77,7 @@ class App : public QMainWindow {
     /// "Arial" (or its stand-in) at `display_font_size` pixels; the engine's messages are
     /// condensed where needed to fit whole.
     void create_display();
-    /// Creates the 22 buttons of `BUTTONS_CONFIG` with their tooltips.
+    /// Creates the buttons of `BUTTONS_CONFIG` with their tooltips.
     /// @throws StartupError when a button image is missing or unreadable
     void create_buttons();
     /// Sends every key press in the window to the engine's `on_key`, once.

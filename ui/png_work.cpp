@@ -76,13 +76,13 @@ std::uint64_t image_data_bytes(std::uint64_t width, std::uint64_t height, unsign
     };
     if (!interlaced) return lines(width, height);
     // Adam7: each pass's first column and row, and its steps.
-    constexpr std::array<std::array<std::uint64_t, 4>, 7> PASSES{{{0, 0, 8, 8},
-                                                                  {4, 0, 8, 8},
-                                                                  {0, 4, 4, 8},
-                                                                  {2, 0, 4, 4},
-                                                                  {0, 2, 2, 4},
-                                                                  {1, 0, 2, 2},
-                                                                  {0, 1, 1, 2}}};
+    constexpr auto PASSES = std::to_array<std::array<std::uint64_t, 4>>({{0, 0, 8, 8},
+                                                                         {4, 0, 8, 8},
+                                                                         {0, 4, 4, 8},
+                                                                         {2, 0, 4, 4},
+                                                                         {0, 2, 2, 4},
+                                                                         {1, 0, 2, 2},
+                                                                         {0, 1, 1, 2}});
     std::uint64_t total = 0;
     for (const auto& [x, y, dx, dy] : PASSES) {
         const std::uint64_t w = width > x ? (width - x + dx - 1) / dx : 0;

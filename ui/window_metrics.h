@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/settings.h"
 #include "ui/buttons_config.h"
 
 /// The window's geometry as functions of its width, free of Qt so that the window, the
@@ -44,18 +45,19 @@ struct Rect {
 /// @return the height in pixels
 constexpr int window_height(int width) { return static_cast<int>(width * ASPECT_RATIO); }
 
-/// The edge of every button image, not rounded: width / 5.5.
+/// The edge of every button image, not rounded: width / WIDTH_PER_BUTTON.
 /// @param width the window width in pixels, > 0
 /// @return the edge in pixels
 constexpr double button_size(int width) { return width / WIDTH_PER_BUTTON; }
 
-/// The display font size in pixels: the whole part of width x 0.09, the product taken in
-/// double precision (for every width from 300 to 1000, 9 x width / 100 rounded down).
+/// The display font size in pixels: the whole part of width x FONT_PER_WIDTH, the product
+/// taken in double precision (at every width the settings allow, the exact product rounded
+/// down).
 /// @param width the window width in pixels, > 0
 /// @return the font size in pixels
 constexpr int display_font_size(int width) { return static_cast<int>(width * FONT_PER_WIDTH); }
 
-/// The display field's height, not rounded: the font size x 1.8.
+/// The display field's height, not rounded: the font size x FIELD_PER_FONT.
 /// @param width the window width in pixels, > 0
 /// @return the height in pixels
 constexpr double field_height(int width) { return display_font_size(width) * FIELD_PER_FONT; }
@@ -119,5 +121,24 @@ constexpr Rect button_cell(int width, int row, int col) {
     return {frame.x + left, frame.y + top, share_start(frame.width, col + 1, GRID_COLS) - left,
             share_start(frame.height, row + 1, GRID_ROWS) - top};
 }
+
+// Every button image fits its cell at every width the settings allow: its edge is no
+// larger than any row's height or any column's width. Scaling rounds the edge to whole
+// pixels of the screen, so it may come to button_size rounded up.
+static_assert(
+    [] {
+        for (int width = settings::MIN_W; width <= settings::MAX_W; ++width) {
+            const double size = button_size(width);
+            const int edge = static_cast<int>(size) + (static_cast<int>(size) < size ? 1 : 0);
+            for (int row = 0; row < GRID_ROWS; ++row) {
+                if (edge > button_cell(width, row, 0).height) return false;
+            }
+            for (int col = 0; col < GRID_COLS; ++col) {
+                if (edge > button_cell(width, 0, col).width) return false;
+            }
+        }
+        return true;
+    }(),
+    "a button image is larger than its cell at some window width");
 
 }  // namespace calc::metrics

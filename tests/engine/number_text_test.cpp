@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(NumberText, ParseFactorialText,
 // Random decimal texts, digits of mixed scripts included, against the exact rational
 // rounded once by MPFR.
 TEST(NumberTextParse, MatchesExactRounding) {
-    static constexpr std::array<std::string_view, 3> ZERO{"0", "\uFF10", "\u0660"};
+    static constexpr auto ZERO = std::to_array<std::string_view>({"0", "\uFF10", "\u0660"});
     std::mt19937_64 random(20260101);
     for (int i = 0; i < 20000; ++i) {
         const bool negative = random() % 2 == 0;

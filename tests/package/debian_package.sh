@@ -7,15 +7,17 @@
 # With --install (on a throwaway system only, such as the Debian 13 stage's root), the
 # package is also installed with dpkg, which checks that its dependencies exist under
 # these names, started from its installed path, and purged.
-#   debian_package.sh PACKAGE.deb X11_PROBE [--install]
+#   debian_package.sh PACKAGE.deb X11_PROBE BUTTON_CELLS [--install]
 set -uo pipefail
 
 package=$(readlink -f "$1")
 probe=$(readlink -f "$2")
-install=${3:-}
+button_cells=$(readlink -f "$3")
+install=${4:-}
 source_dir=$(readlink -f "$(dirname "$0")/../..")
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xprop
+read_widths "$button_cells"
 start_x
 
 require_tools dpkg-deb lintian desktop-file-validate appstreamcli
@@ -30,10 +32,8 @@ expected() {
     echo ./usr/share/doc/quorvane-calculator/copyright
     echo ./usr/share/doc/quorvane-calculator/changelog.gz
     echo ./usr/share/lintian/overrides/quorvane-calculator
+    "$button_cells" --buttons | cut -f4 | sed 's|^|./usr/share/quorvane-calculator/assets/|'
     local file size
-    for file in "$source_dir"/assets/*.png; do
-        echo "./usr/share/quorvane-calculator/assets/$(basename "$file")"
-    done
     for file in "$source_dir"/packaging/icons/*.png; do
         size=$(basename "$file" .png)
         echo "./usr/share/quorvane-calculator/icons/$size.png"
@@ -108,7 +108,7 @@ check "lintian findings" "$(grep -c '^[EWIP]:' "$work/lintian.log")" 0
 # The unpacked program, with a fresh home: its window, and 2+3x4= typed on the keyboard.
 mkdir "$work/elsewhere"
 start_window "$work/elsewhere" "$root/usr/bin/quorvane-calculator"
-check "window size" "$([[ -n $window ]] && window_size "$window")" "400x680"
+check "window size" "$([[ -n $window ]] && window_size "$window")" "$default_size"
 if [[ -n $window ]]; then
     timeout 10 xdotool windowfocus --sync "$window"
     xdotool type --delay 20 '2+3*4'
@@ -132,7 +132,7 @@ if [[ $install == --install ]]; then
     check "installed manual page" \
         "$(zcat /usr/share/man/man1/quorvane-calculator.1.gz 2>/dev/null | grep -c '^\.TH ')" 1
     start_window "$work/elsewhere" /usr/bin/quorvane-calculator
-    check "installed: window size" "$([[ -n $window ]] && window_size "$window")" "400x680"
+    check "installed: window size" "$([[ -n $window ]] && window_size "$window")" "$default_size"
     close_window
     check "installed: exit status after closing the window" "$exit_status" 0
     dpkg --purge "$name" >"$work/purge.log" 2>&1 || cat "$work/purge.log"

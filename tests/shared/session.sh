@@ -3,9 +3,9 @@
 #
 # Shared by the test scripts of every window system (sourced, not run): a scratch folder,
 # a private runtime folder, an environment cleared of the session's display and Qt
-# settings, pass/fail counting, clean-up of what the script started, start-up failures
-# and the button cells. A missing tool fails the test: the tools are part of the test
-# command's packages.
+# settings, pass/fail counting, clean-up of what the script started, start-up failures,
+# and the button cells and window sizes of the tables. A missing tool fails the test: the
+# tools are part of the test command's packages.
 
 work=$(mktemp -d)
 # The runtime folder of the programs a script starts, private to the script.
@@ -103,6 +103,17 @@ read_cells() {  # button-cells program, window width
     while read -r id x y w h; do
         cell_of[$id]="$x $y $w $h"
     done <<<"$cells"
+}
+
+# Reads the window widths that the settings allow and give by default, and the default
+# window's size, from the tables: sets min_width, default_width, max_width and
+# default_size ("WIDTHxHEIGHT").
+read_widths() {  # button-cells program
+    local widths
+    widths=$("$1" --widths) || { echo "FAIL: $1 --widths"; exit 1; }
+    read -r min_width default_width max_width <<<"$widths"
+    default_size=$("$1" --window "$default_width") ||
+        { echo "FAIL: $1 --window $default_width"; exit 1; }
 }
 
 cell_corner() {  # identifier; prints the x and y of its cell's top-left corner in the window

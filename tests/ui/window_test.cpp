@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/key_events.h"
@@ -67,6 +68,10 @@ struct Key {
     Qt::KeyboardModifiers modifiers;
     QString text;
 };
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The key that types a character of a prefix such as "2+3".
 Key key_for(QChar c) {
@@ -318,10 +323,10 @@ class WindowTest : public QObject {
   private:
     std::unique_ptr<App> shown_app(int width = 400);
     static DisplayField* display_of(App& app);
-    static void click(App& app, const QStringList& names);
+    static void click(App& app, const QStringList& identifiers);
     static void press(App& app, Qt::Key key, const QString& text,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    static QPushButton* button_named(App& app, const QString& accessible_name);
+    static QPushButton* button_of(App& app, const QString& identifier);
     static void write_images(const QString& base_dir);
     static QList<QWidget*> popups_of(const QWidget& widget);
 
@@ -378,10 +383,10 @@ DisplayField* WindowTest::display_of(App& app) {
     return app.findChild<DisplayField*>(QStringLiteral("display"));
 }
 
-void WindowTest::click(App& app, const QStringList& names) {
-    for (const QString& name : names) {
-        QPushButton* button = button_named(app, name);
-        QVERIFY2(button, qPrintable(name));
+void WindowTest::click(App& app, const QStringList& identifiers) {
+    for (const QString& identifier : identifiers) {
+        QPushButton* button = button_of(app, identifier);
+        QVERIFY2(button, qPrintable(identifier));
         QTest::mouseClick(button, Qt::LeftButton);
     }
 }
@@ -392,39 +397,33 @@ void WindowTest::press(App& app, Qt::Key key, const QString& text,
     QTest::sendKeyEvent(QTest::Click, app.windowHandle(), key, text, modifiers);
 }
 
-QPushButton* WindowTest::button_named(App& app, const QString& accessible_name) {
-    for (QPushButton* button : app.findChildren<QPushButton*>()) {
-        if (button->accessibleName() == accessible_name) return button;
-    }
-    return nullptr;
+QPushButton* WindowTest::button_of(App& app, const QString& identifier) {
+    return app.findChild<QPushButton*>(QStringLiteral("button_") + identifier);
 }
 
 void WindowTest::buttons_hand_their_identifier_to_the_engine_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("display");
 
+    // Each row is named by the identifiers it clicks.
+    const auto row = [](const QStringList& clicks, const QString& display) {
+        QTest::newRow(qPrintable(clicks.join(QLatin1Char(' ')))) << clicks << display;
+    };
     for (int digit = 0; digit <= 9; ++digit) {
-        const QString name = QStringLiteral("Number %1").arg(digit);
-        QTest::newRow(qPrintable(name)) << QStringList{name} << QString::number(digit);
+        row({QString::number(digit)}, QString::number(digit));
     }
-    const QString seven = QStringLiteral("Number 7");
-    QTest::newRow("Decimal point") << QStringList{seven, "Decimal point"} << "7.";
-    QTest::newRow("Add numbers") << QStringList{seven, "Add numbers"} << "7+";
-    QTest::newRow("Subtract numbers") << QStringList{seven, "Subtract numbers"} << "7-";
-    QTest::newRow("Multiply numbers") << QStringList{seven, "Multiply numbers"} << "7x";
-    QTest::newRow("Divide number") << QStringList{seven, "Divide number"} << "7÷";
-    QTest::newRow("Calculate power of number")
-        << QStringList{"Number 2", "Calculate power of number", "Number 3"} << "2³";
-    QTest::newRow("Calculate root of number")
-        << QStringList{"Number 3", "Calculate root of number", "Number 8"} << "³√8";
-    QTest::newRow("Calculate factorial") << QStringList{"Number 3", "Calculate factorial"} << "3!";
-    QTest::newRow("Calculate natural logarithm")
-        << QStringList{"Calculate natural logarithm", "Number 2"} << "ln2";
-    QTest::newRow("Clear everything") << QStringList{seven, "Clear everything"} << "";
-    QTest::newRow("Delete last digit")
-        << QStringList{seven, "Number 8", "Delete last digit"} << "7";
-    QTest::newRow("Calculate result")
-        << QStringList{"Number 2", "Add numbers", "Number 3", "Calculate result"} << "5";
+    row({"7", "."}, "7.");
+    row({"7", "+"}, "7+");
+    row({"7", "-"}, "7-");
+    row({"7", "x"}, "7x");
+    row({"7", "÷"}, "7÷");
+    row({"2", "^", "3"}, "2³");
+    row({"3", "sqrt", "8"}, "³√8");
+    row({"3", "x!"}, "3!");
+    row({"ln", "2"}, "ln2");
+    row({"7", "AC"}, "");
+    row({"7", "8", "DEL"}, "7");
+    row({"2", "+", "3", "="}, "5");
 }
 
 void WindowTest::buttons_hand_their_identifier_to_the_engine() {
@@ -433,11 +432,7 @@ void WindowTest::buttons_hand_their_identifier_to_the_engine() {
 
     const auto app = shown_app();
     QVERIFY(app);
-    for (const QString& name : clicks) {
-        QPushButton* button = button_named(*app, name);
-        QVERIFY2(button, qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    click(*app, clicks);
     QCOMPARE(display_of(*app)->text(), display);
 }
 
@@ -639,7 +634,12 @@ void WindowTest::sizes_follow_the_width_setting() {
         QCOMPARE(button->iconSize(), QSize(icon_size, icon_size));
         QCOMPARE(button->text(), QString());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-        QVERIFY(!button->accessibleName().isEmpty());
+    }
+    // Screen readers announce each button by the help text of its row.
+    for (const calc::ButtonConfig& config : App::BUTTONS_CONFIG) {
+        const QPushButton* button = button_of(*app, from_utf8(config.text));
+        QVERIFY2(button, qPrintable(from_utf8(config.text)));
+        QCOMPARE(button->accessibleName(), from_utf8(config.tooltip_text));
     }
 }
 
@@ -668,10 +668,8 @@ void WindowTest::widgets_stand_where_the_metrics_say() {
     QVERIFY(frame);
     QCOMPARE(in_window(*frame), rect(calc::metrics::button_frame(width)));
     for (const calc::ButtonConfig& config : App::BUTTONS_CONFIG) {
-        const QString name = QStringLiteral("button_") + QString::fromUtf8(config.text.data(),
-                                             static_cast<qsizetype>(config.text.size()));
-        const auto* button = app->findChild<QPushButton*>(name);
-        QVERIFY2(button, qPrintable(name));
+        const QPushButton* button = button_of(*app, from_utf8(config.text));
+        QVERIFY2(button, qPrintable(from_utf8(config.text)));
         QCOMPARE(in_window(*button), rect(calc::metrics::button_cell(width, config.row, config.col)));
     }
 }
@@ -738,7 +736,9 @@ void WindowTest::tooltip_follows_enter_and_leave() {
 void WindowTest::tooltip_shows_its_text_on_one_line() {
     const auto app = shown_app();
     QVERIFY(app);
-    QPushButton* button = button_named(*app, QStringLiteral("Calculate natural logarithm"));
+    const calc::ButtonConfig* ln = calc::find_button("ln");
+    QVERIFY(ln);
+    QPushButton* button = button_of(*app, from_utf8(ln->text));
     QVERIFY(button);
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), button->mapToGlobal(QPointF(1, 1)));
     QApplication::sendEvent(button, &enter);
@@ -747,7 +747,7 @@ void WindowTest::tooltip_shows_its_text_on_one_line() {
     QWidget* popup = popups_of(*button).front();
     const auto* label = popup->findChild<QLabel*>();
     QVERIFY(label);
-    QCOMPARE(label->text(), QStringLiteral("Calculate natural logarithm"));
+    QCOMPARE(label->text(), from_utf8(ln->tooltip_text));
     QCOMPARE(label->font().pointSize(), 20);
     // One line of text with 15 pixels of space and a 1-pixel border left and right, 13 and 1
     // above and below.
@@ -899,12 +899,11 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
     DisplayField* field = display_of(*app);
     field->setFocus();
 
-    click(*app, {"Number 2", "Add numbers", "Number 3"});
+    click(*app, {"2", "+", "3"});
     QTest::qWait(0);
     QCOMPARE(field->hidden_edges(), Qt::Edges());
 
-    click(*app, {"Clear everything", "Number 9", "Number 9", "Number 9", "Calculate factorial",
-                 "Calculate result"});
+    click(*app, {"AC", "9", "9", "9", "x!", "="});
     const QString exact = factorial_text(999);
     QCOMPARE(exact.size(), 2565);
     QCOMPARE(field->text(), exact);
@@ -961,7 +960,7 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
 
     // Any new text is shown from its end again.
     turn(120);
-    click(*app, {"Add numbers"});
+    click(*app, {"+"});
     field->repaint();
     QCOMPARE(field->text(), exact + QStringLiteral("+"));
     QCOMPARE(field->cursor_position(), exact.size() + 1);
@@ -972,7 +971,7 @@ void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
     const auto app = shown_app();
     QVERIFY(app);
     DisplayField* field = display_of(*app);
-    click(*app, {"Number 9", "Number 9", "Number 9", "Calculate factorial", "Calculate result"});
+    click(*app, {"9", "9", "9", "x!", "="});
     const QString exact = field->text();
     QCOMPARE(exact.size(), 2565);
 
@@ -1052,7 +1051,7 @@ void WindowTest::no_menu_takes_the_keyboard() {
 void WindowTest::display_is_named_for_assistive_technology() {
     const auto app = shown_app();
     QVERIFY(app);
-    click(*app, {"Number 4", "Number 2"});
+    click(*app, {"4", "2"});
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(display_of(*app));
     QVERIFY(display);
     QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Display"));
@@ -1083,7 +1082,7 @@ void WindowTest::clicks_select_a_number_then_the_line() {
     const auto app = shown_app();
     QVERIFY(app);
     DisplayField* field = display_of(*app);
-    click(*app, {"Number 7", "Number 8", "Add numbers", "Number 9"});
+    click(*app, {"7", "8", "+", "9"});
 
     // A double click selects the number under the pointer, a third click the whole line.
     for (const auto& [character, number] : {std::pair{0, "78"}, std::pair{3, "9"}}) {
@@ -1116,16 +1115,18 @@ void WindowTest::display_frame_shows_the_focus() {
 void WindowTest::outside_resize_is_undone() {
     const auto app = shown_app();
     QVERIFY(app);
+    const QSize size = app->size();
+    const int display_width = display_of(*app)->width();
     // A resize of the native window past the widget's size limits, as another client's
     // resize reaches an X server without a window manager.
     app->windowHandle()->resize(800, 300);
     wait_until([&] { return app->windowHandle()->size() == QSize(800, 300); });
     QCOMPARE(app->windowHandle()->size(), QSize(800, 300));
-    wait_until([&] { return app->size() == QSize(400, 680); });
-    QCOMPARE(app->size(), QSize(400, 680));
-    wait_until([&] { return app->windowHandle()->size() == QSize(400, 680); });
-    QCOMPARE(app->windowHandle()->size(), QSize(400, 680));
-    QCOMPARE(display_of(*app)->width(), 360);
+    wait_until([&] { return app->size() == size; });
+    QCOMPARE(app->size(), size);
+    wait_until([&] { return app->windowHandle()->size() == size; });
+    QCOMPARE(app->windowHandle()->size(), size);
+    QCOMPARE(display_of(*app)->width(), display_width);
 }
 
 void WindowTest::palette_image_scales_without_dithering() {
@@ -1168,16 +1169,19 @@ void WindowTest::bad_image_stops_startup() {
     QTemporaryDir broken;
     QVERIFY(broken.isValid());
     write_images(broken.path());
-    const QString image = assets_file(broken.path(), "button_eq.png");
+    // Any image of the table serves; the last is the one broken.
+    const std::string_view file = App::BUTTONS_CONFIG.back().texture_file;
+    const QString name = from_utf8(file);
+    const QString image = assets_file(broken.path(), file);
     QVERIFY(QFile::remove(image));
     make(image);
 
     try {
         App app(QFile::encodeName(broken.path()).toStdString());
-        QFAIL("start-up went on without button_eq.png");
+        QFAIL(qPrintable(QStringLiteral("start-up went on without ") + name));
     } catch (const calc::StartupError& error) {
         const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(QStringLiteral("button_eq.png")), error.what());
+        QVERIFY2(message.contains(name), error.what());
         QVERIFY2(message.contains(reason), error.what());
     }
 }

@@ -21,6 +21,7 @@ key_cases=$(readlink -f "$5")
 
 source "$(dirname "$(readlink -f "$0")")/private_wayland.sh"
 require_tools grim wl-paste unshare
+read_widths "$button_cells"
 start_sway
 [[ $mode == native || -n $xwayland_display ]] || { echo "FAIL: sway offers no X display"; exit 1; }
 
@@ -58,11 +59,11 @@ if [[ $mode == native ]]; then
 else
     check "an X11 client through Xwayland" "$shell" xwayland
 fi
-check "window size" "${win_w}x$win_h" 400x680
+check "window size" "${win_w}x$win_h" "$default_size"
 check "floated: equal minimum and maximum sizes" "$kind" floating_con
 check "window has the keyboard focus" "$focused" 1
 check "new settings file" "$(tr '\n' '|' <"$work/home/.config/quorvane/setup.ini")" \
-    "[Settings]|width = 400||"
+    "[Settings]|width = $default_width||"
 
 # Every key rule, each case from a cleared entry.
 key_case() {  # keys, expected display
@@ -95,7 +96,8 @@ input move $((win_x + ac_x + 15)) $((win_y + ac_y + 7))
 sleep 0.3
 first=$(popup_near AC)
 check "pop-up at the button's corner minus 30" "$first" "$((win_x + ac_x)) $((win_y + ac_y - 30))"
-[[ -n ${SCREENSHOT:-} ]] && grim -g "$((win_x - 10)),$((win_y - 10)) 560x700" "$SCREENSHOT"
+[[ -n ${SCREENSHOT:-} ]] &&
+    grim -g "$((win_x - 10)),$((win_y - 10)) $((win_w + 160))x$((win_h + 20))" "$SCREENSHOT"
 moved=0
 for _ in $(seq 10); do
     sleep 0.1
@@ -128,13 +130,13 @@ check "the first pop-up is gone" "$(popup_near AC)" ""
 input move $((win_x + 4)) $((win_y + 4))
 sleep 0.3
 check "no pop-up after the pointer leaves the buttons" \
-    "$(popup_corner "$win_x" "$win_y" 400 680)" ""
+    "$(popup_corner "$win_x" "$win_y" "$win_w" "$win_h")" ""
 
 # The program keeps its size when the compositor asks for another.
 swaymsg -q "[pid=$app_pid] resize set 800 300"
 sleep 0.3
 read -r _ _ win_w win_h _ <<<"$(window_of "$app_pid")"
-check "the compositor cannot resize it" "${win_w}x$win_h" 400x680
+check "the compositor cannot resize it" "${win_w}x$win_h" "$default_size"
 
 # Closing the window, as the compositor's close does, ends the program with status 0.
 swaymsg -q "[pid=$app_pid] kill"

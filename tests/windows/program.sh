@@ -20,6 +20,7 @@ key_cases=$(readlink -f "$6")
 shots=${7:+$(readlink -f "$7")}
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xmodmap unzip setpriv "$wine" "$wineserver"
+read_widths "$button_cells"
 start_x
 
 chmod 755 "$work"
@@ -146,9 +147,10 @@ mv "$work/platforms" "$app_dir/platforms"
 # The first start writes setup.ini beside the program, with Windows line ends.
 start_app
 echo "window after $start_ms ms under Wine"
-check "setup.ini beside the program" "$(od -An -c "$app_dir/setup.ini" | tr -s ' \n' ' ')" \
-    " [ S e t t i n g s ] \r \n w i d t h = 4 0 0 \r \n \r \n "
-check "window size" "$(window_size "$window")" "400x680"
+as_characters() { od -An -c | tr -s ' \n' ' '; }
+check "setup.ini beside the program" "$(as_characters <"$app_dir/setup.ini")" \
+    "$(printf '[Settings]\r\nwidth = %d\r\n\r\n' "$default_width" | as_characters)"
+check "window size" "$(window_size "$window")" "$default_size"
 check "window title" "$(xdotool getwindowname "$window")" "Calculator"
 
 key_case() {  # keys, expected display
@@ -221,18 +223,20 @@ close_app
 check "exit status after closing the window" "$exit_status" 0
 
 # The width from the settings file sizes the window.
-printf '[Settings]\r\nwidth = 300\r\n' >"$app_dir/setup.ini"
+printf '[Settings]\r\nwidth = %d\r\n' "$min_width" >"$app_dir/setup.ini"
+size=$("$button_cells" --window "$min_width")
 start_app
-check "width 300 gives a 300 x 510 window" "$(wait_size "$window" 300x510)" "300x510"
+check "width $min_width gives a $size window" "$(wait_size "$window" "$size")" "$size"
 close_app
 
-# At 144 DPI (Wine's LogPixels) everything scales by 1.5: 400 x 680 becomes 600 x 1020.
-printf '[Settings]\r\nwidth = 400\r\n' >"$app_dir/setup.ini"
+# At 144 DPI (Wine's LogPixels) everything scales by 1.5, the window's size too.
+printf '[Settings]\r\nwidth = %d\r\n' "$default_width" >"$app_dir/setup.ini"
 as_wine_user "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
     >/dev/null 2>&1
 start_app
-check "144 DPI window size" "$(wait_size "$window" 600x1020)" "600x1020"
-# The cells of the 400-pixel layout, scaled by 1.5 to the screen's pixels.
+size="$((${default_size%x*} * 3 / 2))x$((${default_size#*x} * 3 / 2))"
+check "144 DPI window size" "$(wait_size "$window" "$size")" "$size"
+# The cells of the default width's layout, scaled by 1.5 to the screen's pixels.
 read -r x y <<<"$(cell_middle x!)"
 xdotool key Escape 9 9 9
 xdotool mousemove --window "$window" $((x * 3 / 2)) $((y * 3 / 2)) click 1

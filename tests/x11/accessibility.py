@@ -2,16 +2,16 @@
 # SPDX-License-Identifier: MIT
 """The calculator as a screen reader drives it over AT-SPI (run by accessibility.sh).
 
-accessibility.py CALCULATOR BUTTONS_CONFIG_H
+accessibility.py CALCULATOR BUTTON_CELLS
 
 Announces a screen reader on the session's AT-SPI bus, starts the calculator, finds each
-of its buttons by its accessible name (the tooltip texts of the button table), checks
-that each has a Press action, presses 2 + 3 = through those actions and reads the result
-from the display, found by its accessible name. Then presses keys one at a time while
-listening for the display's text-changed events, as a screen reader hears them.
+of its buttons by its accessible name (from the button table, as `button-cells --buttons`
+prints it), checks that each has a Press action, presses 2 + 3 = through those actions
+and reads the result from the display, found by its accessible name. Then presses
+buttons one at a time while listening for the display's text-changed events, as a screen
+reader hears them.
 """
 import os
-import re
 import subprocess
 import sys
 import time
@@ -36,11 +36,11 @@ def wait_for(what, probe, explain=lambda: ""):
     raise AssertionError(f"timed out waiting for {what}{explain()}")
 
 
-def button_names(header):
-    """The tooltip texts of the button table, in table order."""
-    with open(header, encoding="utf-8") as file:
-        table = file.read().split("BUTTONS_CONFIG", 1)[1].split("});", 1)[0]
-    return re.findall(r'"([^"]+)"\},', table)
+def accessible_names(button_cells):
+    """Each button's accessible name by its identifier, in the button table's order."""
+    lines = subprocess.run([button_cells, "--buttons"], check=True, capture_output=True,
+                           encoding="utf-8").stdout.splitlines()
+    return {identifier: name for identifier, name, _, _ in (line.split("\t") for line in lines)}
 
 
 def announce_screen_reader():
@@ -65,29 +65,29 @@ def calculator_frame():
     return None
 
 
-# Keys pressed one after another, each with the text changes a screen reader should hear:
-# a key that adds to the line is told as the text it added, one that takes from its end
-# as the text it took; a result or a message is told whole, once.
+# Buttons pressed one after another, by identifier, each with the display it leads to and
+# the text changes a screen reader should hear: a button that adds to the line is told as
+# the text it added, one that takes from its end as the text it took; a result or a
+# message is told whole, once.
 HEARD = [
-    ("Clear everything", "", [("delete", "5")]),
-    *[(f"Number {d}", "1234567"[:d], [("insert", str(d))]) for d in range(1, 8)],
-    ("Add numbers", "1234567+", [("insert", "+")]),
-    ("Number 3", "1234567+3", [("insert", "3")]),
-    ("Calculate result", "1234570", [("delete", None), ("insert", "1234570")]),
-    ("Delete last digit", "123457", [("delete", "0")]),
-    ("Clear everything", "", [("delete", "123457")]),
-    ("Number 8", "8", [("insert", "8")]),
-    ("Divide number", "8÷", [("insert", "÷")]),
-    ("Number 0", "8÷0", [("insert", "0")]),
-    ("Calculate result", "Cannot divide by zero",
-     [("delete", None), ("insert", "Cannot divide by zero")]),
-    # Ends the last case: a change heard late would come before this key's own.
-    ("Number 5", "5", [("delete", None), ("insert", "5")]),
+    ("AC", "", [("delete", "5")]),
+    *[(str(d), "1234567"[:d], [("insert", str(d))]) for d in range(1, 8)],
+    ("+", "1234567+", [("insert", "+")]),
+    ("3", "1234567+3", [("insert", "3")]),
+    ("=", "1234570", [("delete", None), ("insert", "1234570")]),
+    ("DEL", "123457", [("delete", "0")]),
+    ("AC", "", [("delete", "123457")]),
+    ("8", "8", [("insert", "8")]),
+    ("÷", "8÷", [("insert", "÷")]),
+    ("0", "8÷0", [("insert", "0")]),
+    ("=", "Cannot divide by zero", [("delete", None), ("insert", "Cannot divide by zero")]),
+    # Ends the last case: a change heard late would come before this button's own.
+    ("5", "5", [("delete", None), ("insert", "5")]),
 ]
 
 
 def hear_each_key(press, shown, check):
-    """Presses the keys of HEARD and checks the display's text-changed events of each."""
+    """Presses the buttons of HEARD and checks the display's text-changed events of each."""
     heard = []
 
     def on_text_changed(event):
@@ -96,12 +96,12 @@ def hear_each_key(press, shown, check):
 
     pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
     try:
-        for name, display, expected in HEARD:
-            if name not in press:
-                check(f"{name!r} can be pressed", False, True)
+        for identifier, display, expected in HEARD:
+            if identifier not in press:
+                check(f"{identifier!r} can be pressed", False, True)
                 return
             heard.clear()
-            action, index = press[name]
+            action, index = press[identifier]
             action.doAction(index)
             try:
                 wait_for(f"{display!r} on the display", lambda: shown() == display)
@@ -115,14 +115,14 @@ def hear_each_key(press, shown, check):
             for i, (_, text) in enumerate(expected):
                 if text is None and i < len(got):
                     got[i] = (got[i][0], None)
-            check(f"after {name!r} a screen reader hears {expected}", got, expected)
+            check(f"after {identifier!r} a screen reader hears {expected}", got, expected)
     finally:
         pyatspi.Registry.deregisterEventListener(on_text_changed, "object:text-changed")
 
 
 def main():
-    calculator, header = sys.argv[1], sys.argv[2]
-    names = button_names(header)
+    calculator, button_cells = sys.argv[1], sys.argv[2]
+    names = accessible_names(button_cells)
     failures = []
 
     def check(name, actual, expected):
@@ -132,7 +132,6 @@ def main():
             print(f"FAIL: {name}: got {actual!r}, expected {expected!r}")
             failures.append(name)
 
-    check("buttons in the table", len(names), 22)
     announce_screen_reader()
     app = subprocess.Popen([calculator], cwd=os.environ["HOME"])
     try:
@@ -144,8 +143,10 @@ def main():
         for node in pyatspi.findAllDescendants(
                 frame, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON):
             buttons.setdefault(node.name, []).append(node)
+        check("the push buttons are the buttons of the table", sorted(buttons),
+              sorted(names.values()))
         press = {}
-        for name in names:
+        for identifier, name in names.items():
             found = buttons.get(name, [])
             check(f"one button named {name!r}", len(found), 1)
             if not found:
@@ -154,7 +155,7 @@ def main():
             actions = [action.getName(i) for i in range(action.nActions)]
             check(f"{name!r} has a Press action", "Press" in actions, True)
             if "Press" in actions:
-                press[name] = (action, actions.index("Press"))
+                press[identifier] = (action, actions.index("Press"))
 
         displays = pyatspi.findAllDescendants(frame, lambda n: n.name == "Display")
         check("one element named 'Display'", len(displays), 1)
@@ -165,12 +166,12 @@ def main():
         def shown():
             return text.getText(0, -1)
 
-        for name in ("Number 2", "Add numbers", "Number 3", "Calculate result"):
-            if name not in press:
+        for identifier in ("2", "+", "3", "="):
+            if identifier not in press:
                 return 1
-            action, index = press[name]
+            action, index = press[identifier]
             action.doAction(index)
-            if name == "Add numbers":
+            if identifier == "+":
                 try:
                     wait_for("2+ on the display", lambda: shown() == "2+")
                 except AssertionError:

@@ -16,6 +16,10 @@ button_cells=$(readlink -f "$3")
 shots=${4:+$(readlink -f "$4")}
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo
+read_widths "$button_cells"
+# The display field of the window, which starts at the default width.
+read -r field_x field_y field_w field_h <<<"$("$button_cells" --display "$default_width")"
+field_middle_y=$((field_y + field_h / 2))
 start_x
 
 start_window "$work" "$calculator"
@@ -27,14 +31,16 @@ read_grid "$button_cells" "$window"
 # Menu does nothing and Escape clears: a context menu would have taken "5 6 + Escape".
 xdotool key 1 2 Menu 5 6 plus Escape 7
 display_shows "the Menu key opens no menu" "7"
-xdotool mousemove --window "$window" 200 47 click 3
+xdotool mousemove --window "$window" $((field_x + field_w / 2)) "$field_middle_y" click 3
 xdotool key 8
 display_shows "a right-click on the display opens no menu" "78"
 # A double click selects the number under the pointer, the last one here, and X11 programs
-# paste it with the middle button. (The read-back made the whole line the primary.)
+# paste it with the middle button. (The read-back made the whole line the primary.) The
+# text stands against the field's right edge, so the last digit lies 12 pixels inside it.
 xdotool key plus 9
 display_shows "an operator and a digit" "78+9"
-xdotool mousemove --window "$window" 368 47 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$window" $((field_x + field_w - 12)) "$field_middle_y" \
+    click --repeat 2 --delay 80 1
 primary=
 for _ in $(seq 40); do
     primary=$("$probe" primary 2>/dev/null)
@@ -67,7 +73,7 @@ fi
 
 # An X server without a window manager applies any client's resize; the window undoes it.
 xdotool windowsize "$window" 800 300
-check "a resize from outside is undone" "$(wait_size "$window" 400x680)" "400x680"
+check "a resize from outside is undone" "$(wait_size "$window" "$default_size")" "$default_size"
 xdotool key Escape
 click 9
 click x

@@ -14,6 +14,7 @@ key_cases=$(readlink -f "$4")
 
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool xwininfo xprop xmodmap
+read_widths "$button_cells"
 start_x
 mkdir "$work/elsewhere"
 
@@ -22,23 +23,27 @@ mkdir -p "$work/bin" "$work/home-file/.config"
 cp "$calculator" "$work/bin/"
 cp -r "$(dirname "$calculator")/../share" "$work/"
 copied=$work/bin/$(basename "$calculator")
-image=$work/share/quorvane-calculator/assets/button_eq.png
+# Any image of the button table serves: the last one is broken in each way below, and the
+# first gives the bytes of a valid PNG.
+mapfile -t images < <("$button_cells" --buttons | cut -f4)
+name=${images[-1]}
+image=$work/share/quorvane-calculator/assets/$name
 rm "$image"
-start_fails "missing image" "$work/elsewhere" "$copied" "button_eq.png"
+start_fails "missing image" "$work/elsewhere" "$copied" "$name"
 # What stands in place of an image is refused without blocking or reading it.
 mkdir "$image"
-start_fails "image is a folder" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+start_fails "image is a folder" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rmdir "$image" && mkfifo "$image"
-start_fails "image is a pipe" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+start_fails "image is a pipe" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rm "$image" && ln -s /dev/zero "$image"
-start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "button_eq.png: it is not a regular file"
+start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rm "$image" && truncate -s 3G "$image"
-start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "button_eq.png: it is larger than"
+start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "$name: it is larger than"
 # Files that the decoder would report on standard error itself, before the message.
-rm "$image" && head -c 300 "$(dirname "$image")/button_1.png" >"$image"
-start_fails "cut-off image" "$work/elsewhere" "$copied" "button_eq.png: the PNG file is cut off"
+rm "$image" && head -c 300 "$(dirname "$image")/${images[0]}" >"$image"
+start_fails "cut-off image" "$work/elsewhere" "$copied" "$name: the PNG file is cut off"
 printf 'GIF89a\1\0\1\0\0\0\0;' >"$image"
-start_fails "GIF named .png" "$work/elsewhere" "$copied" "button_eq.png: it is not a PNG image"
+start_fails "GIF named .png" "$work/elsewhere" "$copied" "$name: it is not a PNG image"
 rm "$image"
 # The toolkit's own fatal failure, with no X server to reach, is reported the same way,
 # with none of the toolkit's warnings before it.
@@ -66,13 +71,13 @@ timeout 10 xdotool windowfocus --sync "$window"
 geometry=$(xwininfo -id "$window")
 win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
 win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-check "window size" "$(awk '/-geometry/ {print $2}' <<<"$geometry" | cut -d+ -f1)" "400x680"
+check "window size" "$(awk '/-geometry/ {print $2}' <<<"$geometry" | cut -d+ -f1)" "$default_size"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "not resizable" \
     "$(grep -E 'program specified (minimum|maximum) size' <<<"$hints" | awk '{print $5 "x" $7}' | sort -u)" \
-    "400x680"
+    "$default_size"
 check "new settings file" "$(tr '\n' '|' <"$work/home/.config/quorvane/setup.ini")" \
-    "[Settings]|width = 400||"
+    "[Settings]|width = $default_width||"
 
 # Dark appearance: the window's own background, outside the display frame.
 colour=$("$probe" pixel "$window" 4 4 2>/dev/null)

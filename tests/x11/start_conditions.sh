@@ -6,13 +6,15 @@
 # the window and end with status 0 at its close: standard streams closed with no runtime
 # folder (Qt then warns, and a closed standard error would be the X connection), and a
 # session bus that accepts connections and never answers.
-#   start_conditions.sh CALCULATOR X11_PROBE
+#   start_conditions.sh CALCULATOR X11_PROBE BUTTON_CELLS
 set -uo pipefail
 
 calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
+button_cells=$(readlink -f "$3")
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
 require_tools xdotool python3
+read_widths "$button_cells"
 start_x
 
 # Waits for the window of the program started as $app_pid; sets $window.
@@ -27,7 +29,7 @@ mkdir "$work/home-closed"
 app_pid=$!
 started_pids+=("$app_pid")
 find_window
-check "closed standard streams: window" "$([[ -n $window ]] && window_size "$window")" "400x680"
+check "closed standard streams: window" "$([[ -n $window ]] && window_size "$window")" "$default_size"
 close_window
 check "closed standard streams: exit status" "$exit_status" 0
 
@@ -46,7 +48,7 @@ stop_bus() { kill "$bus_pid" 2>/dev/null; }
 cleanup_hooks+=(stop_bus)
 for _ in $(seq 100); do [[ -S $work/silent-bus ]] && break; sleep 0.05; done
 start_window "$work" "$calculator" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus"
-check "silent session bus: window" "$([[ -n $window ]] && window_size "$window")" "400x680"
+check "silent session bus: window" "$([[ -n $window ]] && window_size "$window")" "$default_size"
 close_window
 check "silent session bus: exit status" "$exit_status" 0
 check "silent session bus: nothing on the error stream" "$(head -c 300 "$work/app.err")" ""
