@@ -34,7 +34,7 @@ ParsedTokens parse_tokens(std::span<const std::string> tokens) {
 std::optional<Failure> apply_high_priority(std::vector<Number>& numbers,
                                            std::vector<Operator>& operators) {
     // The lists as they stand while the pass is at index i are: the first i numbers and
-    // operators, which are final (only "+" and "-" pass), then numbers[i] held in `left`,
+    // operators, which are final (only low-priority ones pass), then numbers[i] held in `left`,
     // then the numbers and operators not yet reached. Final elements are moved down in
     // place instead of erasing merged ones, so each element moves at most once.
     std::size_t kept_numbers = 0;

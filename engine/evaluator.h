@@ -55,20 +55,20 @@ std::optional<Failure> negate_leading_minus(std::vector<std::string>& tokens);
 /// @throws InvalidOperand when a number token cannot be read
 ParsedTokens parse_tokens(std::span<const std::string> tokens);
 
-/// Applies "^", "sqrt", "x", "÷" and "!" from left to right, at one level. The operator at
-/// index i takes numbers[i] (and numbers[i + 1]) as the lists stand when it is reached; its
-/// result replaces numbers[i], its right operand and the operator leave the lists. Runs in
-/// time linear in the number of operators.
+/// Applies the operators of `Priority::High` from left to right, at one level. The operator
+/// at index i takes numbers[i] (and numbers[i + 1]) as the lists stand when it is reached;
+/// its result replaces numbers[i], its right operand and the operator leave the lists. Runs
+/// in time linear in the number of operators.
 /// @param numbers changed in place
-/// @param operators changed in place; afterwards only "+" and "-" remain
+/// @param operators changed in place; afterwards only those of `Priority::Low` remain
 /// @return the failure that ended the pass: a missing operand is a SyntaxError
 std::optional<Failure> apply_high_priority(std::vector<Number>& numbers,
                                            std::vector<Operator>& operators);
 
-/// Applies "+" and "-" from left to right to numbers[0]; an operator whose right operand
-/// does not exist is passed over.
+/// Applies the operators of `Priority::Low` from left to right to numbers[0]; an operator
+/// whose right operand does not exist is passed over.
 /// @param numbers the numbers; an empty list gives the double 0
-/// @param operators only "+" and "-"
+/// @param operators only operators of `Priority::Low`
 /// @return the result
 /// @throws Overflow when an exact integer without nearest double meets a double
 Number apply_low_priority(std::span<const Number> numbers, std::span<const Operator> operators);

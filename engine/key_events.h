@@ -129,11 +129,11 @@ class ButtonPress {
     /// Splits the tokens into numbers and operators.
     /// @throws InvalidOperand when a number token cannot be read.
     ParsedTokens parse_tokens() const;
-    /// Applies "^", "sqrt", "x", "÷" and "!" left to right, in place.
+    /// Applies the operators of `Priority::High` left to right, in place.
     /// @return false when it has shown a message.
     bool evaluate_high_priority_operations(std::vector<Number>& numbers,
                                            std::vector<Operator>& operators);
-    /// Applies "+" and "-" left to right; changes neither list.
+    /// Applies the operators of `Priority::Low` left to right; changes neither list.
     /// @throws Overflow when an exact integer without nearest double meets a double.
     Number evaluate_low_priority_operations(const std::vector<Number>& numbers,
                                             const std::vector<Operator>& operators) const;

@@ -34,9 +34,9 @@ static_assert(MIN_W <= DEFAULT_WIDTH && DEFAULT_WIDTH <= MAX_W);
 /// and is not read past this size.
 inline constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
-/// The exact bytes of a new settings file on this platform.
-/// @return "[Settings]", "width = 400" and an empty line, each ended by LF
-///         ("[Settings]\nwidth = 400\n\n", 24 bytes), or by CR LF on Windows (27 bytes)
+/// The exact bytes of a new settings file on this system.
+/// @return the header of `SECTION`, the line "`WIDTH_KEY` = `DEFAULT_WIDTH`" and an empty
+///         line, each ended by `platform::line_end()`
 std::string new_file_contents();
 
 /// The settings folder, created with every missing parent folder (with the system's

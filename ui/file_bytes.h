@@ -16,8 +16,8 @@ namespace calc {
 inline constexpr std::size_t MAX_IMAGE_FILE_BYTES = 4 * 1024 * 1024;
 
 /// The largest width and height of a button image or icon, in pixels: eight times the
-/// artwork's 256 pixels, and small enough that 22 such images decode within seconds, even
-/// 16-bit interlaced ones, the slowest kind of PNG to decode.
+/// artwork's 256 pixels, and small enough that the images of `BUTTONS_CONFIG` decode within
+/// seconds, even 16-bit interlaced ones, the slowest kind of PNG to decode.
 inline constexpr int MAX_IMAGE_EDGE = 2048;
 
 /// Reads one of the program's own data files whole, by its native name (Qt opens files by
