@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/descriptor_linux.h"
 #include "platform/platform.h"
 #include "platform/startup_error.h"
 
@@ -29,27 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// Closes the descriptor on every path out.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting the error that a deferred write may only show here.
-    std::error_code close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? std::error_code() : last_error();
-    }
-
-  private:
-    int fd_;
-};
 
 // A file size limit sends SIGXFSZ to a write past it, and the signal's default action ends
 // the process on the spot. Ignored, the write fails with EFBIG instead, an error like any

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor_linux.h"
 #include "platform/startup.h"
 
 namespace calc::platform {
@@ -25,21 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* BUS_VARIABLE = "DBUS_SESSION_BUS_ADDRESS";
 // The D-Bus address that makes libdbus refuse to connect or to start a bus.
 constexpr const char* NO_BUS = "disabled:";
-
-// Closes the socket on every path out.
-class Socket {
-  public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // A value of a D-Bus address with its %XX escapes decoded.
 std::string unescape(std::string_view value) {
@@ -108,7 +94,7 @@ enum class Bus { Unreachable, Silent, Answers };
 // no mechanism, to which every D-Bus server replies with a line ("REJECTED ..."). The
 // reply's arrival is all that is looked at.
 Bus ask(const UnixAddress& bus, Clock::time_point deadline) {
-    const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.get() < 0) return Bus::Unreachable;
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&bus.address), bus.length) != 0) {
         // A listening socket whose queue is full does not take the connection yet.
