@@ -85,9 +85,12 @@ run_logged() {  # name, command...
 
 ensure_source_entry
 cd "$WORK"
-log "fetching the sources of qt6-base $QT_VERSION, gmp $GMP_VERSION, mpfr4 $MPFR_VERSION"
-apt-get source -q "qt6-base=$QT_VERSION" "gmp=$GMP_VERSION" "mpfr4=$MPFR_VERSION" >src.log 2>&1 ||
-  { tail -n 20 src.log >&2; die "apt-get source failed"; }
+# Each source package on its own, so that a failure names the one that could not be had.
+for source in "qt6-base=$QT_VERSION" "gmp=$GMP_VERSION" "mpfr4=$MPFR_VERSION"; do
+  log "fetching the source package ${source/=/ }"
+  apt-get source -q "$source" >src.log 2>&1 ||
+    { tail -n 20 src.log >&2; die "could not fetch the source package ${source/=/ } from Debian's archive"; }
+done
 QT_SRC=$(echo "$WORK"/qt6-base-*/)
 GMP_SRC=$(echo "$WORK"/gmp-*/)
 MPFR_SRC=$(echo "$WORK"/mpfr4-*/)
@@ -140,21 +143,41 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "$NO_TIMESTAMP")
 EOF
 }
 
-# Core, Gui, Widgets and the windows platform plugin; everything the calculator does not use
-# is off. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
+# Core, Gui, Widgets and the windows platform plugin, with only the features that the
+# program uses: Fusion with style sheets, plain-text labels, push buttons, the main window,
+# PNG images, the clipboard and accessibility. Everything else is off, which halves the
+# build. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
 build_qt() {
   mkdir -p "$STAGED/share"
   write_toolchain
-  local features=(
-    -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF
-    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-    -DFEATURE_testlib=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_doubleconversion=OFF
+  local off=(
+    # Modules and what the windows plugin would otherwise link.
+    sql network dbus printsupport testlib xml concurrent opengl dynamicgl vulkan icu
+    tabletevent direct2d1_1 harfbuzz freetype
+    # Image and text formats.
+    jpeg gif ico movie picture pdf imageformat_bmp imageformat_ppm imageformat_xbm
+    imageformat_xpm texthtmlparser textmarkdownreader textmarkdownwriter textodfwriter
+    # Core classes that no widget of the program reaches.
+    process mimetype sharedmemory systemsemaphore filesystemwatcher commandlineparser
+    settings translation timezone jalalicalendar hijricalendar islamiccivilcalendar
+    itemmodel proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
+    concatenatetablesproxymodel stringlistmodel standarditemmodel filesystemmodel
+    sessionmanager systemtrayicon draganddrop gestures tuiotouch validator
+    # Widgets other than frames, labels, push buttons and the main window.
+    graphicsview graphicseffect itemviews listview tableview treeview treewidget
+    tablewidget listwidget columnview datawidgetmapper combobox fontcombobox completer
+    fscompleter spinbox datetimeedit calendarwidget tabbar tabwidget toolbar toolbox
+    menubar statusbar statustip dockwidget mdiarea splitter sizegrip splashscreen lcdnumber
+    dial slider progressbar radiobutton checkbox groupbox buttongroup toolbutton
+    stackedwidget textedit textbrowser syntaxhighlighter widgettextcontrol lineedit
+    keysequenceedit commandlinkbutton formlayout dialogbuttonbox messagebox filedialog
+    colordialog fontdialog progressdialog inputdialog errormessage wizard undoview
+    undocommand undostack undogroup whatsthis scroller style_windows style_windowsvista
   )
+  local features=(-DINPUT_opengl=no) feature
+  for feature in "${off[@]}"; do features+=("-DFEATURE_$feature=OFF"); done
+  # Qt's bundled copies: Debian has no MinGW builds of these libraries.
+  for feature in zlib png pcre2 doubleconversion; do features+=("-DFEATURE_system_$feature=OFF"); done
   cmake -S "$QT_SRC" -B "$WORK/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$STAGED/share/mingw-w64-deps.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=ON \

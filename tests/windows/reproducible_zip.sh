@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: MIT
 #
 # The Windows zip builds reproducibly: the source tree copied to another folder, its files
-# dated now, built there with another umask by `./calc windows` (from the same dependency
-# cache), gives a zip that is byte for byte the one given, which was built from the same
-# commit.
+# dated now, built there with another umask and without ccache by `./calc windows` (from
+# the same dependency cache), gives a zip that is byte for byte the one given, which was
+# built from the same commit through ccache.
 #   reproducible_zip.sh ZIP SOURCE_DIR
 set -uo pipefail
 

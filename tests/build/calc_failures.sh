@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
+# SPDX-License-Identifier: MIT
+#
+# A failing step stops `./calc test` at once: its own message is the last thing said, the
+# status is not 0, no later step runs, and what the command started in the background
+# (the Debian 13 root) is stopped. The steps are stand-ins that log their calls: cmake,
+# ctest and cpack on PATH, and the scripts of the Windows libraries and of the Debian 13
+# root and stage in a copy of the source. The Windows libraries' script itself names the
+# source package that it could not fetch.
+#   calc_failures.sh SOURCE_DIR
+set -uo pipefail
+
+source_dir=$(readlink -f "$1")
+source "$(dirname "$(readlink -f "$0")")/../shared/session.sh"
+require_tools git tar setsid
+
+copy=$work/clone
+copy_tracked "$source_dir" "$copy"
+fakes=$work/fakes
+mkdir -p "$fakes"
+export SOURCE_DATE_EPOCH=0 CALC_STEP_LOG=$work/steps CALC_ROOT_PID=$work/root.pid
+
+# Each stand-in logs its call, then fails with its own message when the call matches
+# CALC_FAIL_STEP; cpack leaves the file that the real one makes.
+fake() {  # name, what it does on success
+    cat >"$fakes/$1" <<EOF
+#!/usr/bin/env bash
+call="$1 \$*"
+echo "\$call" >>"\$CALC_STEP_LOG"
+if [[ -n \${CALC_FAIL_STEP:-} && \$call == \$CALC_FAIL_STEP ]]; then
+    # The background job has started by now, so that its stop can be seen.
+    for _ in {1..50}; do [[ -s \$CALC_ROOT_PID ]] && break; sleep 0.1; done
+    echo "\$call: failed here" >&2
+    exit 3
+fi
+$2
+EOF
+    chmod +x "$fakes/$1"
+}
+fake cmake ''
+fake ctest ''
+fake cpack 'case $* in *DEB*) touch quorvane-calculator_0_amd64.deb ;; *ZIP*) touch quorvane-calculator-windows.zip ;; esac'
+fake dependencies.sh 'echo /nonexistent/windows-prefix'
+fake root.sh 'echo $$ >"$CALC_ROOT_PID"; sleep 30; echo /nonexistent/debian13-root'
+fake stage.sh ''
+cp "$fakes/dependencies.sh" "$copy/packaging/windows/dependencies.sh"
+cp "$fakes/root.sh" "$fakes/stage.sh" "$copy/tests/debian13/"
+
+# Runs the test command with one step failing (or none); the rest of the row's checks read
+# the log and the output.
+run_calc() {  # step that fails, or ""
+    rm -f "$CALC_STEP_LOG" "$CALC_ROOT_PID"
+    touch "$CALC_STEP_LOG"
+    status=0
+    (cd "$copy" && CALC_FAIL_STEP=$1 PATH=$fakes:$PATH timeout 120 ./calc test \
+        >"$work/out" 2>"$work/err") || status=$?
+}
+
+# Whether the Debian 13 root's stand-in still runs.
+root_runs() {
+    [[ -s $CALC_ROOT_PID ]] && kill -0 "$(cat "$CALC_ROOT_PID")" 2>/dev/null && echo yes || echo no
+}
+
+# The rows: a name, a step that fails, and a step that must not run after it.
+rows=(
+    "sanitizer tests|ctest --test-dir build-sanitize *|cmake -S . -B build-fuzz *"
+    "Windows libraries|dependencies.sh*|cmake -S . -B build-windows *"
+    "Windows configure|cmake -S . -B build-windows *|cpack -G ZIP*"
+    "Windows zip|cpack -G ZIP*|ctest --test-dir build-windows *"
+    "package configure|cmake -S . -B build-package *|cpack -G DEB*"
+    "package|cpack -G DEB*|cmake -S . -B build *"
+)
+# The Debian 13 root runs on Debian 12 only; elsewhere the rows still stop at once.
+stage_applies=no
+(. /etc/os-release && [[ $ID == debian && $VERSION_ID == 12 ]]) && stage_applies=yes
+
+for row in "${rows[@]}"; do
+    IFS='|' read -r name failing later <<<"$row"
+    # The copy keeps what an earlier run left, as a clone would: an old package and zip.
+    mkdir -p "$copy/build-package" "$copy/build-windows"
+    touch "$copy/build-package/quorvane-calculator_0_amd64.deb" "$copy/build-windows/old.zip"
+    run_calc "$failing"
+    check "$name fails: the command fails" "$((status != 0))" 1
+    check "$name fails: its message comes last" "$(tail -n 1 "$work/err")" \
+        "$(grep -m1 ': failed here' "$work/err")"
+    ran_later=no
+    while read -r call; do
+        # shellcheck disable=SC2053  # the row's step is a pattern
+        [[ $call == $later ]] && ran_later=yes
+    done <"$CALC_STEP_LOG"
+    check "$name fails: nothing runs after it" "$ran_later" no
+    if [[ $stage_applies == yes ]]; then
+        check "$name fails: the Debian 13 root's making is stopped" "$(root_runs)" no
+    fi
+done
+
+# The whole command with no failure, which shows that the stand-ins reach every step: the
+# root is waited for and the main tree's tests come last.
+sed -i 's/sleep 30/sleep 1/' "$copy/tests/debian13/root.sh"
+run_calc ""
+check "no failure: status" "$status" 0
+check "no failure: the main tree's tests come last" "$(tail -n 1 "$CALC_STEP_LOG")" \
+    "$(grep -m1 "^ctest --test-dir build " "$CALC_STEP_LOG")"
+if [[ $stage_applies == yes ]]; then
+    check "no failure: the Debian 13 stage runs" "$(grep -c '^stage.sh ' "$CALC_STEP_LOG")" 1
+fi
+
+# The Windows libraries' script names the source package that the archive does not give.
+cat >"$fakes/apt-get" <<'EOF'
+#!/usr/bin/env bash
+if [[ $* == *mpfr4=* ]]; then
+    echo "E: Failed to fetch mpfr4.debian.tar.xz  404  Not Found" >&2
+    exit 100
+fi
+EOF
+chmod +x "$fakes/apt-get"
+status=0
+CALC_WINDOWS_CACHE=$work/windows-cache PATH=$fakes:$PATH \
+    bash "$source_dir/packaging/windows/dependencies.sh" >"$work/out" 2>"$work/err" || status=$?
+check "a missing source package: the script fails" "$((status != 0))" 1
+check "a missing source package: its name is the last line" "$(tail -n 1 "$work/err")" \
+    "windows-deps: could not fetch the source package mpfr4 $(dpkg-query -W -f='${Version}' \
+        libmpfr-dev) from Debian's archive"
+
+finish
