@@ -41,18 +41,28 @@ if [[ -f $PREFIX/versions.txt ]]; then
   exit 0
 fi
 
-# apt-get source needs a deb-src entry; Debian's machines list only binary ones.
+# apt-get source needs a deb-src entry; Debian's machines list only binary ones, in the
+# one-line form of /etc/apt/sources.list (an installed Debian 12) or in deb822 form in
+# /etc/apt/sources.list.d/debian.sources (Debian 13, cloud images). The source entries are
+# those lines with deb-src, in a file of their own.
 ensure_source_entry() {
   if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     return 0
   fi
-  local sudo=()
+  local sudo=() entries
   [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  local list=/etc/apt/sources.list.d/debian.sources
-  [[ -f $list ]] || die "no $list to derive a deb-src entry from"
-  log "adding a deb-src entry beside $list"
-  sed 's/^Types: deb$/Types: deb-src/' "$list" |
-    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.sources >/dev/null
+  local deb822=/etc/apt/sources.list.d/debian.sources one_line=/etc/apt/sources.list
+  if [[ -f $deb822 ]]; then
+    entries=$(sed 's/^Types: deb$/Types: deb-src/' "$deb822")
+    log "adding deb-src entries beside $deb822"
+    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.sources <<<"$entries" >/dev/null
+  elif grep -qsE '^deb ' "$one_line"; then
+    entries=$(sed -n 's/^deb /deb-src /p' "$one_line")
+    log "adding deb-src lines beside $one_line"
+    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.list <<<"$entries" >/dev/null
+  else
+    die "neither $deb822 nor $one_line lists Debian's archive, to fetch sources from"
+  fi
   "${sudo[@]}" apt-get update -q >&2
 }
 
