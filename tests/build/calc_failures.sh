@@ -4,10 +4,11 @@
 #
 # A failing step stops `./calc test` at once: its own message is the last thing said, the
 # status is not 0, no later step runs, and what the command started in the background
-# (the Debian 13 root) is stopped. The steps are stand-ins that log their calls: cmake,
-# ctest and cpack on PATH, and the scripts of the Windows libraries and of the Debian 13
-# root and stage in a copy of the source. The Windows libraries' script itself names the
-# source package that it could not fetch.
+# (the Windows libraries, the Debian 13 root) is stopped. A background job that fails
+# stops the step that runs at that moment. The steps are stand-ins that log their calls:
+# cmake, ctest and cpack on PATH, and the scripts of the Windows libraries and of the
+# Debian 13 root and stage in a copy of the source. The Windows libraries' script itself
+# names the source package that it could not fetch.
 #   calc_failures.sh SOURCE_DIR
 set -uo pipefail
 
@@ -19,20 +20,26 @@ copy=$work/clone
 copy_tracked "$source_dir" "$copy"
 fakes=$work/fakes
 mkdir -p "$fakes"
-export SOURCE_DATE_EPOCH=0 CALC_STEP_LOG=$work/steps CALC_ROOT_PID=$work/root.pid
+export SOURCE_DATE_EPOCH=0 CALC_STEP_LOG=$work/steps CALC_ROOT_PID=$work/root.pid \
+    CALC_SLOW_PID=$work/slow.pid
 
 # Each stand-in logs its call, then fails with its own message when the call matches
-# CALC_FAIL_STEP; cpack leaves the file that the real one makes.
+# CALC_FAIL_STEP, or takes long when it matches CALC_SLOW_STEP; cpack leaves the file that
+# the real one makes.
 fake() {  # name, what it does on success
     cat >"$fakes/$1" <<EOF
 #!/usr/bin/env bash
 call="$1 \$*"
 echo "\$call" >>"\$CALC_STEP_LOG"
 if [[ -n \${CALC_FAIL_STEP:-} && \$call == \$CALC_FAIL_STEP ]]; then
-    # The background job has started by now, so that its stop can be seen.
-    for _ in {1..50}; do [[ -s \$CALC_ROOT_PID ]] && break; sleep 0.1; done
+    # The Debian 13 root's job has started by now, so that its stop can be seen.
+    [[ $1 == root.sh ]] || for _ in {1..50}; do [[ -s \$CALC_ROOT_PID ]] && break; sleep 0.1; done
     echo "\$call: failed here" >&2
     exit 3
+fi
+if [[ -n \${CALC_SLOW_STEP:-} && \$call == \$CALC_SLOW_STEP ]]; then
+    echo \$\$ >"\$CALC_SLOW_PID"
+    sleep 30
 fi
 $2
 EOF
@@ -49,38 +56,48 @@ cp "$fakes/root.sh" "$fakes/stage.sh" "$copy/tests/debian13/"
 
 # Runs the test command with one step failing (or none); the rest of the row's checks read
 # the log and the output.
-run_calc() {  # step that fails, or ""
-    rm -f "$CALC_STEP_LOG" "$CALC_ROOT_PID"
+run_calc() {  # step that fails or "", step that takes long or ""
+    rm -f "$CALC_STEP_LOG" "$CALC_ROOT_PID" "$CALC_SLOW_PID"
     touch "$CALC_STEP_LOG"
     status=0
-    (cd "$copy" && CALC_FAIL_STEP=$1 PATH=$fakes:$PATH timeout 120 ./calc test \
-        >"$work/out" 2>"$work/err") || status=$?
+    local started=$SECONDS
+    (cd "$copy" && CALC_FAIL_STEP=$1 CALC_SLOW_STEP=${2:-} PATH=$fakes:$PATH timeout 120 \
+        ./calc test >"$work/out" 2>"$work/err") || status=$?
+    seconds=$((SECONDS - started))
 }
 
-# Whether the Debian 13 root's stand-in still runs.
-root_runs() {
-    [[ -s $CALC_ROOT_PID ]] && kill -0 "$(cat "$CALC_ROOT_PID")" 2>/dev/null && echo yes || echo no
+# Whether the process whose number a file holds still runs; a process that has ended but
+# whose parent has not collected it yet (state Z) does not.
+runs() {  # file
+    local state
+    [[ -s $1 ]] && state=$(cut -d' ' -f3 "/proc/$(cat "$1")/stat" 2>/dev/null) &&
+        [[ $state != Z ]] && echo yes || echo no
 }
 
-# The rows: a name, a step that fails, and a step that must not run after it.
-rows=(
-    "sanitizer tests|ctest --test-dir build-sanitize *|cmake -S . -B build-fuzz *"
-    "Windows libraries|dependencies.sh*|cmake -S . -B build-windows *"
-    "Windows configure|cmake -S . -B build-windows *|cpack -G ZIP*"
-    "Windows zip|cpack -G ZIP*|ctest --test-dir build-windows *"
-    "package configure|cmake -S . -B build-package *|cpack -G DEB*"
-    "package|cpack -G DEB*|cmake -S . -B build *"
-)
-# The Debian 13 root runs on Debian 12 only; elsewhere the rows still stop at once.
+# The Debian 13 root is made on Debian 12 only; elsewhere its rows are left out.
 stage_applies=no
 (. /etc/os-release && [[ $ID == debian && $VERSION_ID == 12 ]]) && stage_applies=yes
 
+# The rows: a name, a step that fails, a step that must not run after it, and a step that
+# takes long while the failure happens, or none.
+rows=(
+    "sanitizer tests|ctest --test-dir build-sanitize *|cmake -S . -B build-fuzz *|"
+    "package configure|cmake -S . -B build-package *|cpack -G DEB*|"
+    "package|cpack -G DEB*|cmake -S . -B build-windows *|"
+    "Windows libraries|dependencies.sh*|cmake -S . -B build-windows *|cmake --build build-sanitize *"
+    "Windows configure|cmake -S . -B build-windows *|cpack -G ZIP*|"
+    "Windows zip|cpack -G ZIP*|ctest --test-dir build-windows *|"
+)
+[[ $stage_applies == no ]] ||
+    rows+=("Debian 13 root|root.sh*|stage.sh*|cmake --build build-sanitize *"
+           "Debian 13 stage|stage.sh*|cmake -S . -B build-windows *|")
+
 for row in "${rows[@]}"; do
-    IFS='|' read -r name failing later <<<"$row"
+    IFS='|' read -r name failing later slow <<<"$row"
     # The copy keeps what an earlier run left, as a clone would: an old package and zip.
     mkdir -p "$copy/build-package" "$copy/build-windows"
     touch "$copy/build-package/quorvane-calculator_0_amd64.deb" "$copy/build-windows/old.zip"
-    run_calc "$failing"
+    run_calc "$failing" "$slow"
     check "$name fails: the command fails" "$((status != 0))" 1
     check "$name fails: its message comes last" "$(tail -n 1 "$work/err")" \
         "$(grep -m1 ': failed here' "$work/err")"
@@ -90,8 +107,10 @@ for row in "${rows[@]}"; do
         [[ $call == $later ]] && ran_later=yes
     done <"$CALC_STEP_LOG"
     check "$name fails: nothing runs after it" "$ran_later" no
-    if [[ $stage_applies == yes ]]; then
-        check "$name fails: the Debian 13 root's making is stopped" "$(root_runs)" no
+    check "$name fails: the Debian 13 root's making is stopped" "$(runs "$CALC_ROOT_PID")" no
+    if [[ -n $slow ]]; then
+        check "$name fails: the step that runs then is stopped" "$(runs "$CALC_SLOW_PID")" no
+        check "$name fails: the command ends at once" "$((seconds < 15))" 1
     fi
 done
 
