@@ -18,7 +18,9 @@ namespace calc::platform {
 
 /// Tells the user why start-up ended, before the program exits with status 1: the line
 /// "quorvane-calculator: <message>" on the standard error stream, then
-/// `show_startup_failure`. Allocates nothing before the line is written.
+/// `show_startup_failure`. Allocates nothing before the line is written. A file size limit
+/// that binds standard error cuts the line short instead of ending the process (SIGXFSZ is
+/// ignored from here on).
 /// @param message what failed and why, one or more lines of text
 void report_startup_failure(std::string_view message) noexcept;
 
