@@ -46,19 +46,24 @@ class ToolkitBoxWatch {
     ToolkitBoxWatch& operator=(const ToolkitBoxWatch&) = delete;
 };
 
-/// Keeps the toolkit away from a session bus that would stop the start. Qt's accessibility
-/// bridge and its desktop services connect to the session bus on the main thread and wait
-/// for its answers without end; a bus that accepts and never answers would keep the window
-/// from ever showing. Call before the toolkit starts, on the one thread there is.
+/// Keeps the toolkit away from D-Bus buses that would stop the start. Qt's accessibility
+/// bridge connects to the session bus on the main thread while the window is built, asks it
+/// for the accessibility bus and connects to that one too (or to AT_SPI_BUS_ADDRESS
+/// instead), and its platform themes may connect to the session bus while the application
+/// starts; each step waits for the bus's answer for long, some without end. Call before the
+/// toolkit starts, on the one thread there is.
 ///
-/// On Linux: without a bus in the environment, D-Bus autolaunch is turned off (the address
-/// "disabled:"), so no bus is started that outlives the program; a bus at a "unix:"
-/// address is asked the first line of D-Bus authentication, and one that does not answer
-/// within `wait` is turned off the same way for this process, which then shows its window
-/// without the accessibility bridge. A bus that answers stays, and so does an address of
-/// another transport. Nothing is written. On Windows nothing, as Qt there has no bus.
-/// @param wait how long the bus may take to answer
-void avoid_silent_session_bus(std::chrono::milliseconds wait);
+/// On Linux: "autolaunch:" entries leave the session bus's address (libdbus would start a
+/// bus that outlives the program), and without an address the runtime folder's bus is named
+/// as libdbus would find it; with none left, D-Bus is off ("disabled:"). Then a child
+/// process takes every one of those steps, up to and including the reply to Hello on each
+/// bus, whatever the addresses' transports. A child that is not through within `wait` is
+/// ended with everything it started, and the buses are turned off for this process (the
+/// session bus's address "disabled:", AT_SPI_BUS_ADDRESS unset): the window then shows
+/// without the accessibility bridge. Nothing is written. On Windows nothing, as Qt there has
+/// no bus.
+/// @param wait how long the buses may take, all steps together
+void avoid_stuck_buses(std::chrono::milliseconds wait);
 
 /// Loads the toolkit's window-system plugin before the toolkit looks for it, so that a
 /// missing or broken plugin is one start-up failure, reported once by the program.

@@ -1,17 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
+#include <dbus/dbus.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,109 +22,99 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* BUS_VARIABLE = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* SESSION_BUS = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* ACCESSIBILITY_BUS = "AT_SPI_BUS_ADDRESS";
 // The D-Bus address that makes libdbus refuse to connect or to start a bus.
 constexpr const char* NO_BUS = "disabled:";
+// The accessibility bus's launcher, which the session bus names.
+constexpr const char* LAUNCHER = "org.a11y.Bus";
 
-// A value of a D-Bus address with its %XX escapes decoded.
-std::string unescape(std::string_view value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        unsigned char byte = 0;
-        if (value[i] == '%' && i + 2 < value.size() &&
-            std::from_chars(value.data() + i + 1, value.data() + i + 3, byte, 16).ptr ==
-                value.data() + i + 3) {
-            text += static_cast<char>(byte);
-            i += 2;
-        } else {
-            text += value[i];
+// The session bus's address as libdbus would find it, less the ways that start a bus:
+// "autolaunch:" entries run dbus-launch, whose bus outlives the program, leaves files in
+// the home and runtime folders, and now and then hangs start-up. Without an address,
+// libdbus takes the bus of the user's runtime folder, and else autolaunches.
+std::string session_bus_address() {
+    const char* given = std::getenv(SESSION_BUS);
+    if (given == nullptr || *given == '\0') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') return NO_BUS;
+        const std::string path = std::string(runtime) + "/bus";
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) {
+            return NO_BUS;
         }
+        char* escaped = dbus_address_escape_value(path.c_str());
+        if (escaped == nullptr) return NO_BUS;
+        std::string address = std::string("unix:path=") + escaped;
+        dbus_free(escaped);
+        return address;
     }
-    return text;
+    std::string kept;
+    std::string_view entries(given);
+    while (!entries.empty()) {
+        const std::size_t end = std::min(entries.find(';'), entries.size());
+        const std::string_view entry = entries.substr(0, end);
+        entries.remove_prefix(std::min(end + 1, entries.size()));
+        if (entry.empty() || entry.substr(0, entry.find(':')) == "autolaunch") continue;
+        if (!kept.empty()) kept += ';';
+        kept += entry;
+    }
+    return kept.empty() ? NO_BUS : kept;
 }
 
-struct UnixAddress {
-    sockaddr_un address{};
-    socklen_t length = 0;
-};
-
-// The socket of one "unix:path=..." or "unix:abstract=..." entry; nothing for another entry.
-std::optional<UnixAddress> unix_address(std::string_view entry) {
-    constexpr std::string_view TRANSPORT = "unix:";
-    if (entry.substr(0, TRANSPORT.size()) != TRANSPORT) return std::nullopt;
-    entry.remove_prefix(TRANSPORT.size());
-    while (!entry.empty()) {
-        const std::size_t comma = entry.find(',');
-        const std::string_view pair = entry.substr(0, comma);
-        entry.remove_prefix(comma == std::string_view::npos ? entry.size() : comma + 1);
-        const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = pair.substr(0, equals);
-        if (key != "path" && key != "abstract") continue;
-        const std::string name = unescape(pair.substr(equals + 1));
-        UnixAddress found;
-        found.address.sun_family = AF_UNIX;
-        // An abstract name starts after a NUL byte.
-        const std::size_t start = key == "abstract" ? 1 : 0;
-        if (name.empty() || start + name.size() >= sizeof found.address.sun_path) return std::nullopt;
-        std::memcpy(found.address.sun_path + start, name.data(), name.size());
-        found.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + name.size() +
-                                              (start == 0 ? 1 : 0));
-        return found;
-    }
-    return std::nullopt;
+// Connects to the bus at `address` and says Hello, as the toolkit does; nothing when the
+// bus refuses.
+DBusConnection* connect_to(const char* address) {
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* bus = dbus_connection_open_private(address, &error);
+    if (bus != nullptr && !dbus_bus_register(bus, &error)) bus = nullptr;
+    dbus_error_free(&error);
+    return bus;
 }
 
-// Waits until the socket is ready for `events`, or the deadline passes.
-bool ready(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd wanted{fd, events, 0};
-        const int result = ::poll(&wanted, 1, static_cast<int>(left.count()));
-        if (result > 0) return true;
-        if (result < 0 && errno != EINTR) return false;
+// The address of the accessibility bus that the session bus names, if its launcher runs.
+// The launcher is not started for the question: it would outlive the program.
+std::string named_accessibility_bus(DBusConnection* session) {
+    DBusMessage* call =
+        dbus_message_new_method_call(LAUNCHER, "/org/a11y/bus", LAUNCHER, "GetAddress");
+    if (call == nullptr) return {};
+    dbus_message_set_auto_start(call, FALSE);
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(session, call, DBUS_TIMEOUT_INFINITE, &error);
+    const char* address = nullptr;
+    std::string found;
+    if (reply != nullptr &&
+        dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID)) {
+        found = address;
     }
+    dbus_error_free(&error);
+    return found;
 }
 
-enum class Bus { Unreachable, Silent, Answers };
-
-// Connects to the bus and asks for the authentication mechanisms it supports: "AUTH" with
-// no mechanism, to which every D-Bus server replies with a line ("REJECTED ..."). The
-// reply's arrival is all that is looked at.
-Bus ask(const UnixAddress& bus, Clock::time_point deadline) {
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (socket.get() < 0) return Bus::Unreachable;
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&bus.address), bus.length) != 0) {
-        // A listening socket whose queue is full does not take the connection yet.
-        if (errno != EAGAIN && errno != EINPROGRESS) return Bus::Unreachable;
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (!ready(socket.get(), POLLOUT, deadline)) return Bus::Silent;
-        if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-            return Bus::Unreachable;
-        }
+// The child's whole work: every step that the toolkit's accessibility bridge takes on the
+// main thread up to the reply to Hello, without a time limit. Its parent judges by the
+// time it takes.
+[[noreturn]] void walk_the_buses() {
+    // Nothing that the child or a program it starts says reaches the user.
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    // The toolkit takes an accessibility bus given in the environment instead of asking.
+    if (const char* given = std::getenv(ACCESSIBILITY_BUS); given != nullptr && *given != '\0') {
+        connect_to(given);
+        ::_exit(0);
     }
-    // The protocol starts with one NUL byte from the client.
-    constexpr std::string_view REQUEST("\0AUTH\r\n", 7);
-    std::size_t sent = 0;
-    while (sent < REQUEST.size()) {
-        if (!ready(socket.get(), POLLOUT, deadline)) return Bus::Silent;
-        const ssize_t n = ::send(socket.get(), REQUEST.data() + sent, REQUEST.size() - sent,
-                                 MSG_NOSIGNAL);
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return Bus::Unreachable;
-        if (n > 0) sent += static_cast<std::size_t>(n);
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    if (session != nullptr) {
+        const std::string accessibility = named_accessibility_bus(session);
+        if (!accessibility.empty()) connect_to(accessibility.c_str());
     }
-    std::string reply;
-    while (reply.find('\n') == std::string::npos) {
-        if (!ready(socket.get(), POLLIN, deadline)) return Bus::Silent;
-        char buffer[256];
-        const ssize_t n = ::recv(socket.get(), buffer, sizeof buffer, 0);
-        if (n == 0) return Bus::Unreachable;
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return Bus::Unreachable;
-        if (n > 0) reply.append(buffer, static_cast<std::size_t>(n));
-    }
-    return Bus::Answers;
+    ::_exit(0);
 }
 
 // Puts /dev/null on each closed standard descriptor. open() takes the lowest free number,
@@ -156,31 +145,50 @@ ToolkitBoxWatch::~ToolkitBoxWatch() = default;
 // through the program's handler.
 void load_window_system_plugin() {}
 
-void avoid_silent_session_bus(std::chrono::milliseconds wait) {
-    const char* address = std::getenv(BUS_VARIABLE);
-    // Without a session bus in the environment, libdbus would start one of its own for the
-    // toolkit's accessibility support (dbus-launch): it outlives the program, leaves files
-    // in the home and runtime folders, and now and then hangs start-up.
-    if (address == nullptr || *address == '\0') {
-        ::setenv(BUS_VARIABLE, NO_BUS, 1);
+void avoid_stuck_buses(std::chrono::milliseconds wait) {
+    ::setenv(SESSION_BUS, session_bus_address().c_str(), 1);
+    const char* accessibility = std::getenv(ACCESSIBILITY_BUS);
+    if (std::string_view(std::getenv(SESSION_BUS)) == NO_BUS &&
+        (accessibility == nullptr || *accessibility == '\0')) {
         return;
     }
-    // libdbus takes the entries in order and keeps the first one it can connect to, even
-    // one that then never answers: so does this.
+    // A child walks the buses in a process group of its own, which ends with all it started
+    // (a "unixexec:" program among them) as soon as the answer is known or the time is up.
+    // It closes its end of the pipe when it is through; the pipe is closed on exec, so no
+    // program that it starts holds it open.
+    int through[2];
+    if (::pipe2(through, O_CLOEXEC) != 0) return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::close(through[0]);
+        walk_the_buses();
+    }
+    ::close(through[1]);
+    const Descriptor pipe(through[0]);
+    if (child < 0) return;
+    ::setpgid(child, child);
     const Clock::time_point deadline = Clock::now() + wait;
-    std::string_view entries(address);
-    while (!entries.empty()) {
-        const std::size_t semicolon = entries.find(';');
-        const std::string_view entry = entries.substr(0, semicolon);
-        entries.remove_prefix(semicolon == std::string_view::npos ? entries.size() : semicolon + 1);
-        if (entry.empty()) continue;
-        const std::optional<UnixAddress> bus = unix_address(entry);
-        if (!bus) return;  // another transport: used as given
-        switch (ask(*bus, deadline)) {
-            case Bus::Answers: return;
-            case Bus::Silent: ::setenv(BUS_VARIABLE, NO_BUS, 1); return;
-            case Bus::Unreachable: break;
+    bool answered = false;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd end{pipe.get(), POLLIN, 0};
+        const int ready = ::poll(&end, 1, static_cast<int>(left.count()));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            answered = ready > 0;
+            break;
         }
+    }
+    // The child is not waited for before this, so that its group cannot be taken meanwhile.
+    ::kill(-child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // A bus that keeps the child waiting would keep the toolkit waiting on the main thread:
+    // the window shows without the accessibility bridge instead.
+    if (!answered) {
+        ::setenv(SESSION_BUS, NO_BUS, 1);
+        ::unsetenv(ACCESSIBILITY_BUS);
     }
 }
 

@@ -114,6 +114,6 @@ void load_window_system_plugin() {
 }
 
 // Qt for Windows is built without D-Bus: there is no bus to wait for.
-void avoid_silent_session_bus(std::chrono::milliseconds) {}
+void avoid_stuck_buses(std::chrono::milliseconds) {}
 
 }  // namespace calc::platform

@@ -15,8 +15,8 @@
 int main(int argc, char* argv[]) {
     // Each line of the toolkit's goes through the program's own handler from here on.
     std::optional<calc::StartupMessages> messages(std::in_place);
-    // The time a session bus may take to answer before the window shows without it.
-    calc::platform::avoid_silent_session_bus(std::chrono::milliseconds(1500));
+    // The time the buses may take to answer before the window shows without them.
+    calc::platform::avoid_stuck_buses(std::chrono::milliseconds(1500));
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.
     int qt_argc = argc > 0 ? 1 : 0;
     // Declared in this order so that the window goes before the application.
