@@ -2,25 +2,28 @@
 // SPDX-License-Identifier: MIT
 #include <dbus/dbus.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
-#include "platform/descriptor_linux.h"
 #include "platform/startup.h"
 
 namespace calc::platform {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* SESSION_BUS = "DBUS_SESSION_BUS_ADDRESS";
 constexpr const char* ACCESSIBILITY_BUS = "AT_SPI_BUS_ADDRESS";
@@ -28,6 +31,7 @@ constexpr const char* ACCESSIBILITY_BUS = "AT_SPI_BUS_ADDRESS";
 constexpr const char* NO_BUS = "disabled:";
 // The accessibility bus's launcher, which the session bus names.
 constexpr const char* LAUNCHER = "org.a11y.Bus";
+constexpr const char* DBUS = "org.freedesktop.DBus";
 
 // The session bus's address as libdbus would find it, less the ways that start a bus:
 // "autolaunch:" entries run dbus-launch, whose bus outlives the program, leaves files in
@@ -62,59 +66,79 @@ std::string session_bus_address() {
     return kept.empty() ? NO_BUS : kept;
 }
 
-// Connects to the bus at `address` and says Hello, as the toolkit does; nothing when the
-// bus refuses.
-DBusConnection* connect_to(const char* address) {
+// A private connection, closed and released on every path out.
+struct CloseConnection {
+    void operator()(DBusConnection* bus) const {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+    }
+};
+using Connection = std::unique_ptr<DBusConnection, CloseConnection>;
+
+struct UnrefMessage {
+    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using Message = std::unique_ptr<DBusMessage, UnrefMessage>;
+
+// Sends a call and waits for its reply, as long as libdbus waits by default.
+Message call(DBusConnection* bus, const char* destination, const char* path,
+             const char* interface, const char* method) {
+    const Message request(dbus_message_new_method_call(destination, path, interface, method));
+    if (!request) return nullptr;
+    // The launcher is not started for the question: it would outlive the program.
+    dbus_message_set_auto_start(request.get(), FALSE);
     DBusError error;
     dbus_error_init(&error);
-    DBusConnection* bus = dbus_connection_open_private(address, &error);
-    if (bus != nullptr && !dbus_bus_register(bus, &error)) bus = nullptr;
+    Message reply(dbus_connection_send_with_reply_and_block(bus, request.get(), -1, &error));
     dbus_error_free(&error);
+    return reply;
+}
+
+// Connects to the bus at `address`, authenticates and says Hello, as the toolkit does;
+// nothing when the bus refuses. Not dbus_bus_get_private or dbus_bus_register: those hold
+// locks of the whole library while they wait, which the toolkit would wait for in turn.
+Connection connect_to(const std::string& address) {
+    DBusError error;
+    dbus_error_init(&error);
+    Connection bus(dbus_connection_open_private(address.c_str(), &error));
+    dbus_error_free(&error);
+    if (bus && !call(bus.get(), DBUS, "/org/freedesktop/DBus", DBUS, "Hello")) bus.reset();
     return bus;
 }
 
-// The address of the accessibility bus that the session bus names, if its launcher runs.
-// The launcher is not started for the question: it would outlive the program.
-std::string named_accessibility_bus(DBusConnection* session) {
-    DBusMessage* call =
-        dbus_message_new_method_call(LAUNCHER, "/org/a11y/bus", LAUNCHER, "GetAddress");
-    if (call == nullptr) return {};
-    dbus_message_set_auto_start(call, FALSE);
-    DBusError error;
-    dbus_error_init(&error);
-    DBusMessage* reply =
-        dbus_connection_send_with_reply_and_block(session, call, DBUS_TIMEOUT_INFINITE, &error);
-    const char* address = nullptr;
-    std::string found;
-    if (reply != nullptr &&
-        dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID)) {
-        found = address;
+// Every step that the toolkit's accessibility bridge takes on the main thread, up to the
+// reply to Hello on each bus: the accessibility bus given in the environment, which the
+// toolkit takes instead of asking; else the session bus, and the accessibility bus that
+// its launcher names, if the launcher runs.
+void walk(const std::string& session, const std::string& accessibility) {
+    if (!accessibility.empty()) {
+        connect_to(accessibility);
+        return;
     }
-    dbus_error_free(&error);
-    return found;
+    const Connection bus = connect_to(session);
+    if (!bus) return;
+    const Message reply = call(bus.get(), LAUNCHER, "/org/a11y/bus", LAUNCHER, "GetAddress");
+    const char* named = nullptr;
+    if (reply && dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &named,
+                                       DBUS_TYPE_INVALID)) {
+        connect_to(named);
+    }
 }
 
-// The child's whole work: every step that the toolkit's accessibility bridge takes on the
-// main thread up to the reply to Hello, without a time limit. Its parent judges by the
-// time it takes.
-[[noreturn]] void walk_the_buses() {
-    // Nothing that the child or a program it starts says reaches the user.
-    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ::dup2(quiet, 1);
-    ::dup2(quiet, 2);
-    // The toolkit takes an accessibility bus given in the environment instead of asking.
-    if (const char* given = std::getenv(ACCESSIBILITY_BUS); given != nullptr && *given != '\0') {
-        connect_to(given);
-        ::_exit(0);
+// Ends this process's children and waits for them. Before the toolkit starts, the only
+// ones are the programs of "unixexec:" addresses, which libdbus starts and never ends.
+void end_children() {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) children.push_back(child);
     }
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    if (session != nullptr) {
-        const std::string accessibility = named_accessibility_bus(session);
-        if (!accessibility.empty()) connect_to(accessibility.c_str());
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
-    ::_exit(0);
 }
 
 // Puts /dev/null on each closed standard descriptor. open() takes the lowest free number,
@@ -145,51 +169,44 @@ ToolkitBoxWatch::~ToolkitBoxWatch() = default;
 // through the program's handler.
 void load_window_system_plugin() {}
 
-void avoid_stuck_buses(std::chrono::milliseconds wait) {
+struct BusGuard::Walk {
+    std::chrono::steady_clock::time_point deadline;
+    std::future<void> done;
+    std::thread thread;
+};
+
+BusGuard::BusGuard(std::chrono::milliseconds wait) : walk_(std::make_unique<Walk>()) {
     ::setenv(SESSION_BUS, session_bus_address().c_str(), 1);
-    const char* accessibility = std::getenv(ACCESSIBILITY_BUS);
-    if (std::string_view(std::getenv(SESSION_BUS)) == NO_BUS &&
-        (accessibility == nullptr || *accessibility == '\0')) {
+    const char* given = std::getenv(ACCESSIBILITY_BUS);
+    std::string accessibility = given != nullptr ? given : "";
+    std::string session = std::getenv(SESSION_BUS);
+    if (session == NO_BUS && accessibility.empty()) return;
+    walk_->deadline = std::chrono::steady_clock::now() + wait;
+    // The thread owns all it uses, so that it may outlive this guard.
+    std::packaged_task<void()> task(
+        [session = std::move(session), accessibility = std::move(accessibility)] {
+            walk(session, accessibility);
+        });
+    walk_->done = task.get_future();
+    walk_->thread = std::thread(std::move(task));
+}
+
+BusGuard::~BusGuard() { settle(); }
+
+void BusGuard::settle() {
+    if (!walk_->thread.joinable()) return;
+    if (walk_->done.wait_until(walk_->deadline) == std::future_status::ready) {
+        walk_->thread.join();
+        end_children();
         return;
     }
-    // A child walks the buses in a process group of its own, which ends with all it started
-    // (a "unixexec:" program among them) as soon as the answer is known or the time is up.
-    // It closes its end of the pipe when it is through; the pipe is closed on exec, so no
-    // program that it starts holds it open.
-    int through[2];
-    if (::pipe2(through, O_CLOEXEC) != 0) return;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setpgid(0, 0);
-        ::close(through[0]);
-        walk_the_buses();
-    }
-    ::close(through[1]);
-    const Descriptor pipe(through[0]);
-    if (child < 0) return;
-    ::setpgid(child, child);
-    const Clock::time_point deadline = Clock::now() + wait;
-    bool answered = false;
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) break;
-        pollfd end{pipe.get(), POLLIN, 0};
-        const int ready = ::poll(&end, 1, static_cast<int>(left.count()));
-        if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            answered = ready > 0;
-            break;
-        }
-    }
-    // The child is not waited for before this, so that its group cannot be taken meanwhile.
-    ::kill(-child, SIGKILL);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    // A bus that keeps the child waiting would keep the toolkit waiting on the main thread:
-    // the window shows without the accessibility bridge instead.
-    if (!answered) {
-        ::setenv(SESSION_BUS, NO_BUS, 1);
-        ::unsetenv(ACCESSIBILITY_BUS);
-    }
+    // A bus that keeps the walk waiting would keep the toolkit waiting on the main thread:
+    // the window shows without the accessibility bridge instead. The walk's thread stays
+    // blocked on a connection of its own, holding no lock that the toolkit needs.
+    end_children();
+    walk_->thread.detach();
+    ::setenv(SESSION_BUS, NO_BUS, 1);
+    ::unsetenv(ACCESSIBILITY_BUS);
 }
 
 }  // namespace calc::platform
