@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,12 @@ void walk(const std::string& session, const std::string& accessibility) {
     }
 }
 
+// Leaves the toolkit no bus to connect to, and so no accessibility bridge.
+void turn_buses_off() {
+    ::setenv(SESSION_BUS, NO_BUS, 1);
+    ::unsetenv(ACCESSIBILITY_BUS);
+}
+
 // Ends this process's children and waits for them. Before the toolkit starts, the only
 // ones are the programs of "unixexec:" addresses, which libdbus starts and never ends.
 void end_children() {
@@ -188,7 +195,12 @@ BusGuard::BusGuard(std::chrono::milliseconds wait) : walk_(std::make_unique<Walk
             walk(session, accessibility);
         });
     walk_->done = task.get_future();
-    walk_->thread = std::thread(std::move(task));
+    try {
+        walk_->thread = std::thread(std::move(task));
+    } catch (const std::system_error&) {
+        // No thread to walk with: the buses go untried, and so unused.
+        turn_buses_off();
+    }
 }
 
 BusGuard::~BusGuard() { settle(); }
@@ -205,8 +217,7 @@ void BusGuard::settle() {
     // blocked on a connection of its own, holding no lock that the toolkit needs.
     end_children();
     walk_->thread.detach();
-    ::setenv(SESSION_BUS, NO_BUS, 1);
-    ::unsetenv(ACCESSIBILITY_BUS);
+    turn_buses_off();
 }
 
 }  // namespace calc::platform
