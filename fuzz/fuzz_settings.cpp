@@ -8,8 +8,9 @@
 //
 // An input that starts with a NUL byte (which no readable settings file does) is a start
 // in a folder instead: the next byte chooses what stands there, the rest are the bytes of
-// a file that a killed start left ("setup.ini.<16 hex digits>.tmp") and of setup.ini,
-// split at the first NUL. The folder after the start must hold exactly what the rules say.
+// a file named like a temporary file of an earlier version ("setup.ini.<16 hex
+// digits>.tmp") and of setup.ini, split at the first NUL. The folder after the start must
+// hold exactly what the rules say.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -176,12 +177,10 @@ std::set<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-// A start in a folder that holds, by `what`: nothing; a left temporary file; a left
-// temporary file and setup.ini; setup.ini alone; a folder or a link named like a
-// temporary file. The rules: a left temporary file (a regular file nobody locks) goes; a
-// setup.ini that is a proper beginning of the new file beside a left copy of the whole new
-// file is completed, any other stays as it is; a missing one is created whole; entries that
-// are no regular file stay.
+// A start in a folder that holds, by `what`: nothing; a file named like a temporary file;
+// that file and setup.ini; setup.ini alone; a folder or a link named like a temporary
+// file. The rules: a missing setup.ini is created whole; everything that stood there
+// before stays exactly as it was.
 void start_in_folder(const fs::path& folder, unsigned char what, std::string_view payload) {
     const fs::path file = folder / calc::settings::FILE_NAME;
     const std::string name = "setup.ini.0123456789abcdef.tmp";
@@ -189,24 +188,23 @@ void start_in_folder(const fs::path& folder, unsigned char what, std::string_vie
     const std::string_view left = payload.substr(0, split);
     const std::string_view settings =
         split == std::string_view::npos ? std::string_view() : payload.substr(split + 1);
-    const std::string whole = calc::settings::new_file_contents();
     const int kind = what % 6;
 
     std::set<std::string> expected{"setup.ini"};
-    std::string file_after = whole;
+    std::string file_after = calc::settings::new_file_contents();
     if (kind == 1 || kind == 2) write_all(folder / name, left);
     if (kind == 2 || kind == 3) {
         write_all(file, settings);
-        const bool beginning = settings.size() < whole.size() && whole.starts_with(settings);
-        file_after = kind == 2 && left == whole && beginning ? whole : std::string(settings);
+        file_after = settings;
     }
     if (kind == 4) fs::create_directory(folder / name);
     if (kind == 5) fs::create_symlink(folder / "elsewhere", folder / name);
-    if (kind >= 4) expected.insert(name);
+    if (kind == 1 || kind == 2 || kind >= 4) expected.insert(name);
 
     const int width = calc::settings::load_width(file, MIN_W, MAX_W);
     require(names_in(folder) == expected);
     require(read_all(file) == file_after);
+    if (kind == 1 || kind == 2) require(read_all(folder / name) == left);
     const std::optional<std::string> value = reference_value(file_after);
     const bool read = file_after.size() <= calc::settings::MAX_FILE_BYTES;
     require(width == (read && value ? reference_width(*value) : DEFAULT_WIDTH));

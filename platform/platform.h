@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -74,80 +73,20 @@ void use_binary_standard_streams() noexcept;
 std::error_code read_regular_file(const std::filesystem::path& file, std::size_t limit,
                                   std::string& bytes);
 
-/// The name of a temporary file beside `file`, unpredictable to other processes:
-/// "<file name>.<16 hexadecimal digits>.tmp".
-/// @param file the final path
-/// @param random a number from the system's random source
-/// @return the temporary file's path, in the folder of `file`
-inline std::filesystem::path temporary_beside(const std::filesystem::path& file,
-                                              std::uint64_t random) {
-    constexpr char DIGITS[] = "0123456789abcdef";
-    std::string hex(16, '0');
-    for (std::size_t i = hex.size(); i-- > 0; random >>= 4) hex[i] = DIGITS[random & 0xF];
-    std::filesystem::path name = file.filename();
-    name += "." + hex + ".tmp";
-    return file.parent_path() / name;
-}
-
-/// Whether a name in the folder of `file` has the form of `temporary_beside(file, ...)`.
-/// @param name a file name, without folder
-/// @param file the final path
-/// @return true for "<file name>.<16 lower-case hexadecimal digits>.tmp"
-inline bool is_temporary_name(const std::filesystem::path& name,
-                              const std::filesystem::path& file) {
-    const std::string text = name.string();
-    const std::string prefix = file.filename().string() + ".";
-    constexpr std::string_view SUFFIX = ".tmp";
-    if (text.size() != prefix.size() + 16 + SUFFIX.size()) return false;
-    if (text.compare(0, prefix.size(), prefix) != 0) return false;
-    if (text.compare(text.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) return false;
-    return text.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16;
-}
-
-/// Creates a new file with exactly `bytes`, flushed to the disk, whole or not at all: no
-/// name points to it before it is complete, an entry at `file` (a dangling link included)
-/// is never replaced or followed, and no file this call did not create is removed. A file
-/// size limit fails the write with an error rather than ending the process (SIGXFSZ is
-/// ignored meanwhile).
+/// Creates a new file holding `bytes`, never replacing or following an entry at `file` (a
+/// dangling link included), and never touching any other name. A file size limit fails the
+/// write with an error rather than ending the process (SIGXFSZ is ignored meanwhile).
 ///
-/// On Linux the bytes go to an unnamed file in the folder, which is then linked at `file`:
-/// a process killed at any moment leaves nothing behind. Where the file system has no
-/// unnamed files, and on Windows, `create_through_temporary` does it.
+/// On Linux the bytes go to an unnamed file in the folder (O_TMPFILE), which is then linked
+/// at `file`: the file appears whole or not at all. Where the file system has no unnamed
+/// files, and on Windows, `file` is created exclusively and the bytes are written in one
+/// call; a write that fails removes the file again. A process killed between that create
+/// and that write leaves an empty file.
 /// @param file the path of the new file, whose folder exists
 /// @param bytes its contents
 /// @return no error; `std::errc::file_exists` when any entry stands at `file`; else why the
 ///         file could not be created or written
-std::error_code create_whole_file(const std::filesystem::path& file, std::string_view bytes);
-
-/// `create_whole_file` through a named temporary file: the bytes go to a new file at
-/// `temporary_beside(file, <random>)`, created exclusively and held locked by this process
-/// while it lives, flushed, and then put at `file` without replacing anything. Only this
-/// call removes that temporary file, and only while its name still holds the very file it
-/// created; a process killed before then leaves it to `remove_dead_temporaries`.
-///
-/// Ways of putting it at `file`, in order, the first one that the file system offers: a
-/// hard link; a rename that refuses to replace; and where there is neither (a FUSE file
-/// system on libfuse 2 without links), a new file claimed at `file` with an exclusive
-/// create and filled with `bytes`, while the temporary file, still locked, tells any later
-/// start that the copy is under way. A process killed during that copy leaves a beginning
-/// of `bytes` at `file`, which `remove_dead_temporaries` completes.
-/// @param file the path of the new file, whose folder exists
-/// @param bytes its contents
-/// @return as `create_whole_file`
-std::error_code create_through_temporary(const std::filesystem::path& file,
-                                         std::string_view bytes);
-
-/// Removes the temporary files that creations of `file` left when their process was killed,
-/// and finishes a copy that was cut off. A temporary file (a regular file named by
-/// `is_temporary_name`) is taken as left behind only when it is proved so: on Linux its lock
-/// can be taken, which its creator holds while it lives; on Windows it can be opened with
-/// no sharing, which its creator's own handle refuses while open. Nothing else is removed:
-/// links, folders and other names stay, and so does everything while another start is at
-/// work in the folder. Before a left temporary file holding exactly `bytes` is removed, a
-/// regular file at `file` whose contents are a proper beginning of `bytes` is completed
-/// to `bytes` (the copy of `create_through_temporary` that its creator could not finish).
-/// @param file the path of the file that creations make
-/// @param bytes the contents that a creation writes
-void remove_dead_temporaries(const std::filesystem::path& file, std::string_view bytes);
+std::error_code create_file_exclusively(const std::filesystem::path& file,
+                                        std::string_view bytes);
 
 }  // namespace calc::platform

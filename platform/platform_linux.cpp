@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,16 +48,15 @@ class FileSizeSignalIgnored {
     struct sigaction previous_ {};
 };
 
-std::error_code write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return last_error();
-        if (n == 0) return std::make_error_code(std::errc::io_error);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+// Writes `bytes` in one call: a write cut short by a size limit or a full disk is a failure.
+std::error_code write_once(int fd, std::string_view bytes) {
+    ssize_t n = 0;
+    while ((n = ::write(fd, bytes.data(), bytes.size())) < 0 && errno == EINTR) {
     }
-    // The file must be whole on the disk before any name points to it.
-    if (::fsync(fd) != 0 && errno != EINVAL) return last_error();
+    if (n < 0) return last_error();
+    if (static_cast<std::size_t>(n) != bytes.size()) {
+        return std::make_error_code(std::errc::file_too_large);
+    }
     return {};
 }
 
@@ -137,55 +134,17 @@ std::error_code read_open_file(int fd, off_t size, std::size_t limit, std::strin
     return {};
 }
 
-// Locks the whole open file for this open file description, without waiting: F_WRLCK
-// (the file must be open for writing) while a creator works, F_RDLCK to find out whether
-// one still does. The lock goes with the last descriptor of it, so it also goes when the
-// process dies.
-bool lock_whole(int fd, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-bool lacks_hard_links(int error) {
-    // FAT answers EPERM; FUSE file systems without links ENOSYS or EOPNOTSUPP.
-    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
-}
-
-bool lacks_noreplace_rename(int error) {
-    // File systems without rename flags answer EINVAL (libfuse 2 among them); a kernel
-    // without renameat2 ENOSYS.
-    return error == EINVAL || error == ENOSYS;
-}
-
-// Claims `to` with an exclusive create and writes `bytes` into it: the one way left to
-// never replace an entry where the file system has neither links nor rename flags. A
-// failed write takes the claimed file away again.
-std::error_code claim_and_fill(const fs::path& to, std::string_view bytes) {
-    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+// Creates `file` exclusively and writes `bytes` into it: where the file system has no
+// unnamed files, the one way left that never replaces an entry. A failed write takes the
+// new file away again; a process killed before the write leaves it empty.
+std::error_code create_and_write(const fs::path& file, std::string_view bytes) {
+    const Descriptor out(
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     struct stat own {};
     if (out.get() < 0 || ::fstat(out.get(), &own) != 0) return exists_or(errno);
-    std::error_code error = write_all(out.get(), bytes);
-    const std::error_code closed = out.close();
-    if (!error) error = closed;
-    if (error) remove_if_still(AT_FDCWD, to.c_str(), own);
+    const std::error_code error = write_once(out.get(), bytes);
+    if (error) remove_if_still(AT_FDCWD, file.c_str(), own);
     return error;
-}
-
-// Puts the complete temporary file `from` at `to` without replacing an entry there.
-// link() makes the whole file appear at once and never replaces anything, a dangling link
-// included; file systems without hard links get a rename that refuses to replace, and
-// those without either the claimed copy. After a link `from` still names the file; after a
-// rename it is gone; after a copy it is still there, to be removed by the caller.
-std::error_code place_file(const fs::path& from, const fs::path& to, std::string_view bytes) {
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) return {};
-    int error = errno;
-    if (!lacks_hard_links(error)) return exists_or(error);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-    error = errno;
-    if (!lacks_noreplace_rename(error)) return exists_or(error);
-    return claim_and_fill(to, bytes);
 }
 
 // Links the unnamed file open at `fd` at `to`. /proc/self/fd names it for any process;
@@ -200,22 +159,6 @@ std::error_code link_unnamed(int fd, const fs::path& to) {
 
 fs::path folder_of(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// Completes the regular file `name` in `dir` to `bytes` when it holds a proper beginning of
-// them: the copy of a creation whose process died part-way.
-void complete_cut_off_copy(int dir, const char* name, std::string_view bytes) {
-    struct stat st {};
-    const Descriptor file(open_regular(dir, name, O_RDWR, false, st));
-    std::string now;
-    if (file.get() < 0 || read_open_file(file.get(), st.st_size, bytes.size(), now) ||
-        now.size() >= bytes.size() || bytes.substr(0, now.size()) != now) {
-        return;
-    }
-    const FileSizeSignalIgnored no_signal;
-    if (::lseek(file.get(), static_cast<off_t>(now.size()), SEEK_SET) >= 0) {
-        (void)write_all(file.get(), bytes.substr(now.size()));
-    }
 }
 
 // The home directory recorded for the account of the real user id, if any.
@@ -301,7 +244,7 @@ std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::
     return read_open_file(in.get(), st.st_size, limit, bytes);
 }
 
-std::error_code create_whole_file(const fs::path& file, std::string_view bytes) {
+std::error_code create_file_exclusively(const fs::path& file, std::string_view bytes) {
     const FileSizeSignalIgnored no_signal;
     const Descriptor folder(::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return last_error();
@@ -310,75 +253,14 @@ std::error_code create_whole_file(const fs::path& file, std::string_view bytes) 
         // The file system has no unnamed files (EOPNOTSUPP), or the kernel does not know
         // them (EISDIR, EINVAL).
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-            return create_through_temporary(file, bytes);
+            return create_and_write(file, bytes);
         }
         return last_error();
     }
-    if (const std::error_code written = write_all(out.get(), bytes)) return written;
+    if (const std::error_code written = write_once(out.get(), bytes)) return written;
     // Until it is linked the file has no name; closing the descriptor on any path out
     // frees it, so nothing is left behind.
     return link_unnamed(out.get(), file);
-}
-
-std::error_code create_through_temporary(const fs::path& file, std::string_view bytes) {
-    const FileSizeSignalIgnored no_signal;
-    const Descriptor folder(::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return last_error();
-    // A taken name is another file, never one of ours: a fresh name is tried, a few times.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        std::uint64_t random = 0;
-        if (::getentropy(&random, sizeof random) != 0) return last_error();
-        const fs::path temporary = temporary_beside(file, random);
-        const std::string name = temporary.filename().string();
-        // Between its creation and its lock the new file looks left behind; the folder's
-        // shared lock keeps every clean-up, which needs the exclusive one, away meanwhile.
-        while (::flock(folder.get(), LOCK_SH) != 0 && errno == EINTR) {
-        }
-        const Descriptor out(::openat(folder.get(), name.c_str(),
-                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        const int open_error = errno;
-        // Where the file system keeps no locks, none can be taken by a clean-up either.
-        if (out.get() >= 0) (void)lock_whole(out.get(), F_WRLCK);
-        ::flock(folder.get(), LOCK_UN);
-        if (out.get() < 0 && open_error == EEXIST) continue;
-        struct stat own {};
-        if (out.get() < 0) return {open_error, std::generic_category()};
-        if (::fstat(out.get(), &own) != 0) return last_error();
-        std::error_code error = write_all(out.get(), bytes);
-        if (!error) error = place_file(temporary, file, bytes);
-        // Removed while still locked, so no clean-up can take it for a left one before.
-        remove_if_still(folder.get(), name.c_str(), own);
-        return error;
-    }
-    return std::make_error_code(std::errc::resource_unavailable_try_again);
-}
-
-void remove_dead_temporaries(const fs::path& file, std::string_view bytes) {
-    const Descriptor folder(::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // While another start holds the folder's lock, one of its files may not carry its own
-    // lock yet: a later start cleans up instead.
-    if (folder.get() < 0 || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) return;
-    std::vector<std::string> names;
-    if (DIR* listing = ::fdopendir(::dup(folder.get()))) {
-        while (const dirent* entry = ::readdir(listing)) {
-            if (is_temporary_name(entry->d_name, file)) names.emplace_back(entry->d_name);
-        }
-        ::closedir(listing);
-    }
-    const std::string final_name = file.filename().string();
-    for (const std::string& name : names) {
-        struct stat st {};
-        const Descriptor left(open_regular(folder.get(), name.c_str(), O_RDONLY, false, st));
-        if (left.get() < 0 || !lock_whole(left.get(), F_RDLCK)) continue;
-        // Its creator is gone. A temporary file that holds the whole new file may have been
-        // copied part-way to the final name.
-        std::string held;
-        if (!read_open_file(left.get(), st.st_size, bytes.size(), held) && held == bytes) {
-            complete_cut_off_copy(folder.get(), final_name.c_str(), bytes);
-        }
-        remove_if_still(folder.get(), name.c_str(), st);
-    }
-    ::flock(folder.get(), LOCK_UN);
 }
 
 }  // namespace calc::platform

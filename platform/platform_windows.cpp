@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/startup_error.h"
@@ -53,34 +50,14 @@ class Handle {
     HANDLE handle_;
 };
 
-std::error_code write_all(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return last_error();
-        if (written == 0) return std::make_error_code(std::errc::io_error);
-        bytes.remove_prefix(written);
+// Writes `bytes` in one call: a write cut short by a full disk is a failure.
+std::error_code write_once(HANDLE file, std::string_view bytes) {
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        return last_error();
     }
-    // The file must be whole on the disk before any name points to it.
-    return ::FlushFileBuffers(file) ? std::error_code() : last_error();
-}
-
-// Gives the open file the name `to`, failing on any entry there. Renamed through its
-// handle, the file that moves is the one this process wrote, whatever happens to names.
-std::error_code rename_open_file(HANDLE file, const fs::path& to) {
-    const std::wstring name = fs::absolute(to).wstring();
-    const std::size_t name_bytes = name.size() * sizeof(wchar_t);
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(name_bytes);
-    std::memcpy(info->FileName, name.data(), name_bytes);
-    if (::SetFileInformationByHandle(file, FileRenameInfo, info,
-                                     static_cast<DWORD>(buffer.size()))) {
-        return {};
-    }
-    return last_error();
+    if (written != bytes.size()) return std::make_error_code(std::errc::io_error);
+    return {};
 }
 
 }  // namespace
@@ -159,66 +136,21 @@ std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::
     return {};
 }
 
-std::error_code create_whole_file(const fs::path& file, std::string_view bytes) {
-    return create_through_temporary(file, bytes);
-}
-
-void remove_dead_temporaries(const fs::path& file, std::string_view) {
-    std::error_code error;
-    std::vector<fs::path> left;
-    for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (is_temporary_name(entry->path().filename(), file)) left.push_back(entry->path());
-    }
-    for (const fs::path& path : left) {
-        // A creator keeps its temporary file open without sharing until it is gone, so the
-        // open succeeds only once the creator is. The link itself, not its target, is
-        // opened, and only a plain file is then deleted, through this very handle. A copy to
-        // complete never arises here: the rename through the handle is always there.
-        const Handle handle(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
-                                          OPEN_EXISTING,
-                                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                          nullptr));
-        FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (!handle.valid() ||
-            !::GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-            (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-            continue;
-        }
+std::error_code create_file_exclusively(const fs::path& file, std::string_view bytes) {
+    // CREATE_NEW fails on any entry at the path, a link included, and never writes through
+    // one. No sharing: nobody reads the file before its bytes are in.
+    Handle out(::CreateFileW(file.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.valid()) return last_error();
+    std::error_code error = write_once(out.get(), bytes);
+    if (error) {
+        // Deleted through the handle, so only this very file goes.
         FILE_DISPOSITION_INFO dispose{};
         dispose.DeleteFile = TRUE;
-        ::SetFileInformationByHandle(handle.get(), FileDispositionInfo, &dispose, sizeof dispose);
+        ::SetFileInformationByHandle(out.get(), FileDispositionInfo, &dispose, sizeof dispose);
     }
-}
-
-std::error_code create_through_temporary(const fs::path& file, std::string_view bytes) {
-    std::random_device random;
-    // A taken name is another file, never one of ours: a fresh name is tried, a few times.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::uint64_t number = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-        const fs::path temporary = temporary_beside(file, number);
-        // CREATE_NEW fails on any entry at the path, a link included, and never writes
-        // through one. No sharing: nobody reads, writes or deletes the file while it is
-        // being filled and moved.
-        Handle out(::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.valid()) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-            return {static_cast<int>(error), std::system_category()};
-        }
-        std::error_code error = write_all(out.get(), bytes);
-        if (!error) error = rename_open_file(out.get(), file);
-        if (error) {
-            // Deleted through the handle, so only this very file goes.
-            FILE_DISPOSITION_INFO dispose{};
-            dispose.DeleteFile = TRUE;
-            ::SetFileInformationByHandle(out.get(), FileDispositionInfo, &dispose, sizeof dispose);
-        }
-        const std::error_code closed = out.close();
-        return error ? error : closed;
-    }
-    return std::make_error_code(std::errc::resource_unavailable_try_again);
+    const std::error_code closed = out.close();
+    return error ? error : closed;
 }
 
 }  // namespace calc::platform

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/startup.h"
 
+#include <csignal>
 #include <cstdio>
 
 #ifndef CALC_PROGRAM_NAME
@@ -13,6 +14,12 @@ namespace calc::platform {
 void report_startup_failure(std::string_view message) noexcept {
     // One write of the whole line, built without allocating where memory may have run out.
     static constexpr std::string_view PREFIX = CALC_PROGRAM_NAME ": ";
+#ifdef SIGXFSZ
+    // Standard error may be a file that a size limit binds, and the limit's signal would end
+    // the process at the write, with the message cut and a status other than 1. Ignored,
+    // the write just stops short; the program is on its way out, so it stays ignored.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::fwrite(PREFIX.data(), 1, PREFIX.size(), stderr);
     std::fwrite(message.data(), 1, message.size(), stderr);
     std::fputc('\n', stderr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string_view>
 
 /// What start-up needs of the system, without the toolkit: keeping the toolkit's start from
@@ -18,7 +19,9 @@ namespace calc::platform {
 
 /// Tells the user why start-up ended, before the program exits with status 1: the line
 /// "quorvane-calculator: <message>" on the standard error stream, then
-/// `show_startup_failure`. Allocates nothing before the line is written.
+/// `show_startup_failure`. Allocates nothing before the line is written. A file size limit
+/// that binds standard error cuts the line short instead of ending the process (SIGXFSZ is
+/// ignored from here on).
 /// @param message what failed and why, one or more lines of text
 void report_startup_failure(std::string_view message) noexcept;
 
@@ -44,19 +47,44 @@ class ToolkitBoxWatch {
     ToolkitBoxWatch& operator=(const ToolkitBoxWatch&) = delete;
 };
 
-/// Keeps the toolkit away from a session bus that would stop the start. Qt's accessibility
-/// bridge and its desktop services connect to the session bus on the main thread and wait
-/// for its answers without end; a bus that accepts and never answers would keep the window
-/// from ever showing. Call before the toolkit starts, on the one thread there is.
+/// Keeps the toolkit away from D-Bus buses that would stop the start. Qt's accessibility
+/// bridge connects to the session bus on the main thread while the window is built, asks it
+/// for the accessibility bus and connects to that one too (or to AT_SPI_BUS_ADDRESS
+/// instead); Qt's desktop themes may connect to the session bus while the application is
+/// constructed. Each step waits for the bus's answer for long, some without end.
 ///
-/// On Linux: without a bus in the environment, D-Bus autolaunch is turned off (the address
-/// "disabled:"), so no bus is started that outlives the program; a bus at a "unix:"
-/// address is asked the first line of D-Bus authentication, and one that does not answer
-/// within `wait` is turned off the same way for this process, which then shows its window
-/// without the accessibility bridge. A bus that answers stays, and so does an address of
-/// another transport. Nothing is written. On Windows nothing, as Qt there has no bus.
-/// @param wait how long the bus may take to answer
-void avoid_silent_session_bus(std::chrono::milliseconds wait);
+/// On Linux the guard takes every one of those steps itself, up to and including the
+/// reply to Hello on each bus, whatever the addresses' transports, on a thread of its own
+/// that runs while the program goes on; `settle` waits for it until a deadline and then
+/// tells the toolkit, through the environment, which buses to use. First, "autolaunch:"
+/// entries leave the session bus's address (libdbus would start a bus that outlives the
+/// program), and without an address the runtime folder's bus is named as libdbus would
+/// find it; with none left, D-Bus is off ("disabled:"). A walk that is not through by the
+/// deadline turns the buses off (the session bus's address "disabled:", AT_SPI_BUS_ADDRESS
+/// unset): the window then shows without the accessibility bridge. Nothing is written, and
+/// the programs that "unixexec:" addresses start for the walk are ended. On Windows it does
+/// nothing, as Qt there has no bus.
+///
+/// Create one before anything else of the program's own runs, on the one thread there is;
+/// until `settle` has run, nothing may touch the environment or a bus.
+class BusGuard {
+  public:
+    /// Starts the walk.
+    /// @param wait how long the buses may take, all steps together, from now
+    explicit BusGuard(std::chrono::milliseconds wait);
+    /// Settles, if that has not been done.
+    ~BusGuard();
+    BusGuard(const BusGuard&) = delete;
+    BusGuard& operator=(const BusGuard&) = delete;
+
+    /// Waits for the walk until its deadline and sets the environment by its outcome. Call
+    /// before the toolkit starts; later calls do nothing.
+    void settle();
+
+  private:
+    struct Walk;
+    std::unique_ptr<Walk> walk_;
+};
 
 /// Loads the toolkit's window-system plugin before the toolkit looks for it, so that a
 /// missing or broken plugin is one start-up failure, reported once by the program.

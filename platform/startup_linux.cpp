@@ -1,131 +1,151 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
+#include <dbus/dbus.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-#include "platform/descriptor_linux.h"
 #include "platform/startup.h"
 
 namespace calc::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr const char* BUS_VARIABLE = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* SESSION_BUS = "DBUS_SESSION_BUS_ADDRESS";
+constexpr const char* ACCESSIBILITY_BUS = "AT_SPI_BUS_ADDRESS";
 // The D-Bus address that makes libdbus refuse to connect or to start a bus.
 constexpr const char* NO_BUS = "disabled:";
+// The accessibility bus's launcher, which the session bus names.
+constexpr const char* LAUNCHER = "org.a11y.Bus";
+constexpr const char* DBUS = "org.freedesktop.DBus";
 
-// A value of a D-Bus address with its %XX escapes decoded.
-std::string unescape(std::string_view value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        unsigned char byte = 0;
-        if (value[i] == '%' && i + 2 < value.size() &&
-            std::from_chars(value.data() + i + 1, value.data() + i + 3, byte, 16).ptr ==
-                value.data() + i + 3) {
-            text += static_cast<char>(byte);
-            i += 2;
-        } else {
-            text += value[i];
+// The session bus's address as libdbus would find it, less the ways that start a bus:
+// "autolaunch:" entries run dbus-launch, whose bus outlives the program, leaves files in
+// the home and runtime folders, and now and then hangs start-up. Without an address,
+// libdbus takes the bus of the user's runtime folder, and else autolaunches.
+std::string session_bus_address() {
+    const char* given = std::getenv(SESSION_BUS);
+    if (given == nullptr || *given == '\0') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') return NO_BUS;
+        const std::string path = std::string(runtime) + "/bus";
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) {
+            return NO_BUS;
         }
+        char* escaped = dbus_address_escape_value(path.c_str());
+        if (escaped == nullptr) return NO_BUS;
+        std::string address = std::string("unix:path=") + escaped;
+        dbus_free(escaped);
+        return address;
     }
-    return text;
+    std::string kept;
+    std::string_view entries(given);
+    while (!entries.empty()) {
+        const std::size_t end = std::min(entries.find(';'), entries.size());
+        const std::string_view entry = entries.substr(0, end);
+        entries.remove_prefix(std::min(end + 1, entries.size()));
+        if (entry.empty() || entry.substr(0, entry.find(':')) == "autolaunch") continue;
+        if (!kept.empty()) kept += ';';
+        kept += entry;
+    }
+    return kept.empty() ? NO_BUS : kept;
 }
 
-struct UnixAddress {
-    sockaddr_un address{};
-    socklen_t length = 0;
+// A private connection, closed and released on every path out.
+struct CloseConnection {
+    void operator()(DBusConnection* bus) const {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+    }
 };
+using Connection = std::unique_ptr<DBusConnection, CloseConnection>;
 
-// The socket of one "unix:path=..." or "unix:abstract=..." entry; nothing for another entry.
-std::optional<UnixAddress> unix_address(std::string_view entry) {
-    constexpr std::string_view TRANSPORT = "unix:";
-    if (entry.substr(0, TRANSPORT.size()) != TRANSPORT) return std::nullopt;
-    entry.remove_prefix(TRANSPORT.size());
-    while (!entry.empty()) {
-        const std::size_t comma = entry.find(',');
-        const std::string_view pair = entry.substr(0, comma);
-        entry.remove_prefix(comma == std::string_view::npos ? entry.size() : comma + 1);
-        const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = pair.substr(0, equals);
-        if (key != "path" && key != "abstract") continue;
-        const std::string name = unescape(pair.substr(equals + 1));
-        UnixAddress found;
-        found.address.sun_family = AF_UNIX;
-        // An abstract name starts after a NUL byte.
-        const std::size_t start = key == "abstract" ? 1 : 0;
-        if (name.empty() || start + name.size() >= sizeof found.address.sun_path) return std::nullopt;
-        std::memcpy(found.address.sun_path + start, name.data(), name.size());
-        found.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + name.size() +
-                                              (start == 0 ? 1 : 0));
-        return found;
-    }
-    return std::nullopt;
+struct UnrefMessage {
+    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using Message = std::unique_ptr<DBusMessage, UnrefMessage>;
+
+// Sends a call and waits for its reply, as long as libdbus waits by default.
+Message call(DBusConnection* bus, const char* destination, const char* path,
+             const char* interface, const char* method) {
+    const Message request(dbus_message_new_method_call(destination, path, interface, method));
+    if (!request) return nullptr;
+    // The launcher is not started for the question: it would outlive the program.
+    dbus_message_set_auto_start(request.get(), FALSE);
+    DBusError error;
+    dbus_error_init(&error);
+    Message reply(dbus_connection_send_with_reply_and_block(bus, request.get(), -1, &error));
+    dbus_error_free(&error);
+    return reply;
 }
 
-// Waits until the socket is ready for `events`, or the deadline passes.
-bool ready(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd wanted{fd, events, 0};
-        const int result = ::poll(&wanted, 1, static_cast<int>(left.count()));
-        if (result > 0) return true;
-        if (result < 0 && errno != EINTR) return false;
+// Connects to the bus at `address`, authenticates and says Hello, as the toolkit does;
+// nothing when the bus refuses. Not dbus_bus_get_private or dbus_bus_register: those hold
+// locks of the whole library while they wait, which the toolkit would wait for in turn.
+Connection connect_to(const std::string& address) {
+    DBusError error;
+    dbus_error_init(&error);
+    Connection bus(dbus_connection_open_private(address.c_str(), &error));
+    dbus_error_free(&error);
+    if (bus && !call(bus.get(), DBUS, "/org/freedesktop/DBus", DBUS, "Hello")) bus.reset();
+    return bus;
+}
+
+// Every step that the toolkit's accessibility bridge takes on the main thread, up to the
+// reply to Hello on each bus: the accessibility bus given in the environment, which the
+// toolkit takes instead of asking; else the session bus, and the accessibility bus that
+// its launcher names, if the launcher runs.
+void walk(const std::string& session, const std::string& accessibility) {
+    if (!accessibility.empty()) {
+        connect_to(accessibility);
+        return;
+    }
+    const Connection bus = connect_to(session);
+    if (!bus) return;
+    const Message reply = call(bus.get(), LAUNCHER, "/org/a11y/bus", LAUNCHER, "GetAddress");
+    const char* named = nullptr;
+    if (reply && dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &named,
+                                       DBUS_TYPE_INVALID)) {
+        connect_to(named);
     }
 }
 
-enum class Bus { Unreachable, Silent, Answers };
+// Leaves the toolkit no bus to connect to, and so no accessibility bridge.
+void turn_buses_off() {
+    ::setenv(SESSION_BUS, NO_BUS, 1);
+    ::unsetenv(ACCESSIBILITY_BUS);
+}
 
-// Connects to the bus and asks for the authentication mechanisms it supports: "AUTH" with
-// no mechanism, to which every D-Bus server replies with a line ("REJECTED ..."). The
-// reply's arrival is all that is looked at.
-Bus ask(const UnixAddress& bus, Clock::time_point deadline) {
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (socket.get() < 0) return Bus::Unreachable;
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&bus.address), bus.length) != 0) {
-        // A listening socket whose queue is full does not take the connection yet.
-        if (errno != EAGAIN && errno != EINPROGRESS) return Bus::Unreachable;
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (!ready(socket.get(), POLLOUT, deadline)) return Bus::Silent;
-        if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-            return Bus::Unreachable;
+// Ends this process's children and waits for them. Before the toolkit starts, the only
+// ones are the programs of "unixexec:" addresses, which libdbus starts and never ends.
+void end_children() {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
-    // The protocol starts with one NUL byte from the client.
-    constexpr std::string_view REQUEST("\0AUTH\r\n", 7);
-    std::size_t sent = 0;
-    while (sent < REQUEST.size()) {
-        if (!ready(socket.get(), POLLOUT, deadline)) return Bus::Silent;
-        const ssize_t n = ::send(socket.get(), REQUEST.data() + sent, REQUEST.size() - sent,
-                                 MSG_NOSIGNAL);
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return Bus::Unreachable;
-        if (n > 0) sent += static_cast<std::size_t>(n);
-    }
-    std::string reply;
-    while (reply.find('\n') == std::string::npos) {
-        if (!ready(socket.get(), POLLIN, deadline)) return Bus::Silent;
-        char buffer[256];
-        const ssize_t n = ::recv(socket.get(), buffer, sizeof buffer, 0);
-        if (n == 0) return Bus::Unreachable;
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return Bus::Unreachable;
-        if (n > 0) reply.append(buffer, static_cast<std::size_t>(n));
-    }
-    return Bus::Answers;
 }
 
 // Puts /dev/null on each closed standard descriptor. open() takes the lowest free number,
@@ -156,32 +176,48 @@ ToolkitBoxWatch::~ToolkitBoxWatch() = default;
 // through the program's handler.
 void load_window_system_plugin() {}
 
-void avoid_silent_session_bus(std::chrono::milliseconds wait) {
-    const char* address = std::getenv(BUS_VARIABLE);
-    // Without a session bus in the environment, libdbus would start one of its own for the
-    // toolkit's accessibility support (dbus-launch): it outlives the program, leaves files
-    // in the home and runtime folders, and now and then hangs start-up.
-    if (address == nullptr || *address == '\0') {
-        ::setenv(BUS_VARIABLE, NO_BUS, 1);
+struct BusGuard::Walk {
+    std::chrono::steady_clock::time_point deadline;
+    std::future<void> done;
+    std::thread thread;
+};
+
+BusGuard::BusGuard(std::chrono::milliseconds wait) : walk_(std::make_unique<Walk>()) {
+    ::setenv(SESSION_BUS, session_bus_address().c_str(), 1);
+    const char* given = std::getenv(ACCESSIBILITY_BUS);
+    std::string accessibility = given != nullptr ? given : "";
+    std::string session = std::getenv(SESSION_BUS);
+    if (session == NO_BUS && accessibility.empty()) return;
+    walk_->deadline = std::chrono::steady_clock::now() + wait;
+    // The thread owns all it uses, so that it may outlive this guard.
+    std::packaged_task<void()> task(
+        [session = std::move(session), accessibility = std::move(accessibility)] {
+            walk(session, accessibility);
+        });
+    walk_->done = task.get_future();
+    try {
+        walk_->thread = std::thread(std::move(task));
+    } catch (const std::system_error&) {
+        // No thread to walk with: the buses go untried, and so unused.
+        turn_buses_off();
+    }
+}
+
+BusGuard::~BusGuard() { settle(); }
+
+void BusGuard::settle() {
+    if (!walk_->thread.joinable()) return;
+    if (walk_->done.wait_until(walk_->deadline) == std::future_status::ready) {
+        walk_->thread.join();
+        end_children();
         return;
     }
-    // libdbus takes the entries in order and keeps the first one it can connect to, even
-    // one that then never answers: so does this.
-    const Clock::time_point deadline = Clock::now() + wait;
-    std::string_view entries(address);
-    while (!entries.empty()) {
-        const std::size_t semicolon = entries.find(';');
-        const std::string_view entry = entries.substr(0, semicolon);
-        entries.remove_prefix(semicolon == std::string_view::npos ? entries.size() : semicolon + 1);
-        if (entry.empty()) continue;
-        const std::optional<UnixAddress> bus = unix_address(entry);
-        if (!bus) return;  // another transport: used as given
-        switch (ask(*bus, deadline)) {
-            case Bus::Answers: return;
-            case Bus::Silent: ::setenv(BUS_VARIABLE, NO_BUS, 1); return;
-            case Bus::Unreachable: break;
-        }
-    }
+    // A bus that keeps the walk waiting would keep the toolkit waiting on the main thread:
+    // the window shows without the accessibility bridge instead. The walk's thread stays
+    // blocked on a connection of its own, holding no lock that the toolkit needs.
+    end_children();
+    walk_->thread.detach();
+    turn_buses_off();
 }
 
 }  // namespace calc::platform

@@ -114,6 +114,9 @@ void load_window_system_plugin() {
 }
 
 // Qt for Windows is built without D-Bus: there is no bus to wait for.
-void avoid_silent_session_bus(std::chrono::milliseconds) {}
+struct BusGuard::Walk {};
+BusGuard::BusGuard(std::chrono::milliseconds) {}
+BusGuard::~BusGuard() = default;
+void BusGuard::settle() {}
 
 }  // namespace calc::platform

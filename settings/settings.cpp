@@ -138,7 +138,7 @@ std::optional<int> parse_width(std::string_view value, int min_w, int max_w) {
 }
 
 bool create_new_file(const fs::path& file) {
-    const std::error_code error = platform::create_whole_file(file, new_file_contents());
+    const std::error_code error = platform::create_file_exclusively(file, new_file_contents());
     if (!error) return true;
     if (error == std::errc::file_exists) return false;
     throw StartupError("Cannot create the settings file " + file.string() + ": " + error.message());
@@ -147,8 +147,6 @@ bool create_new_file(const fs::path& file) {
 int load_width(const fs::path& file, int min_w, int max_w) {
     assert(min_w <= max_w);
     const int default_width = std::clamp(DEFAULT_WIDTH, min_w, max_w);
-    // Before anything is read, so that a copy cut off by a killed start is whole again.
-    platform::remove_dead_temporaries(file, new_file_contents());
     std::error_code ec;
     // A dangling link is an entry too: it is read (as empty), never replaced by a new file.
     // Only a plain "not found" leads to creation; any other doubt is settled by the exclusive

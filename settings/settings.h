@@ -91,17 +91,11 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
 /// @return the clamped width; nothing when the value is unusable
 std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 
-/// Creates the settings file with `new_file_contents()`, whole or not at all, unless an
-/// entry (of any kind, a dangling link included) stands at its path.
-///
-/// The file is written and flushed to the disk before any name points to it, and then put
-/// at `file` without replacing or following anything there (`platform::create_whole_file`).
-/// No file that this call did not create is ever removed, and a file size limit is an
-/// ordinary write error. A process killed part-way leaves nothing on Linux file systems
-/// with unnamed files; elsewhere it may leave a temporary file
-/// "setup.ini.<16 hexadecimal digits>.tmp" (and, where the file system has neither links
-/// nor rename flags, a beginning of the new file), which the next start removes (and
-/// completes) by `platform::remove_dead_temporaries`.
+/// Creates the settings file with `new_file_contents()` unless an entry (of any kind, a
+/// dangling link included) stands at its path, by `platform::create_file_exclusively`:
+/// nothing at the path is ever replaced or followed, and a file size limit is an ordinary
+/// write error. A process killed part-way leaves nothing, or (where the file system has no
+/// unnamed files) an empty setup.ini, which reads as DEFAULT_WIDTH and is kept as it is.
 /// @param file the path of setup.ini, whose folder exists
 /// @return true when this call created the file; false when an entry was already there,
 ///         which is left untouched
@@ -112,14 +106,13 @@ bool create_new_file(const std::filesystem::path& file);
 /// Reads the window width from the settings file, or creates the file when nothing at all
 /// exists at its path.
 ///
-/// First the temporary files that killed starts left beside the file are removed (and a
-/// copy that one of them cut off is completed) by `platform::remove_dead_temporaries`.
 /// Existence is judged without following a link: a link at the path, dangling or not, is an
 /// existing entry. A new file is made by `create_new_file`; when another process creates
 /// the file first, that file is read. An existing entry is only read, never written, renamed
-/// or touched; one that is not a readable regular file (a dangling link, a folder, a device,
-/// a pipe, no permission) or is larger than MAX_FILE_BYTES reads as empty. A missing section
-/// "Settings" or key "width", a rejected file and an unusable value all give DEFAULT_WIDTH.
+/// or touched, and so is everything else in the folder; one that is not a readable regular
+/// file (a dangling link, a folder, a device, a pipe, no permission) or is larger than
+/// MAX_FILE_BYTES reads as empty. A missing section "Settings" or key "width", a rejected
+/// file and an unusable value all give DEFAULT_WIDTH.
 /// @param file the path of setup.ini, whose folder exists
 /// @param min_w smallest width; requires min_w <= max_w
 /// @param max_w largest width

@@ -15,8 +15,9 @@
 int main(int argc, char* argv[]) {
     // Each line of the toolkit's goes through the program's own handler from here on.
     std::optional<calc::StartupMessages> messages(std::in_place);
-    // The time a session bus may take to answer before the window shows without it.
-    calc::platform::avoid_silent_session_bus(std::chrono::milliseconds(1500));
+    // The buses are tried while the start goes on, for at most this long: a bus that takes
+    // longer is left out, and the window shows without the accessibility bridge.
+    calc::platform::BusGuard buses(std::chrono::milliseconds(1500));
     // Only the program's name reaches Qt: the calculator reads no command-line arguments.
     int qt_argc = argc > 0 ? 1 : 0;
     // Declared in this order so that the window goes before the application.
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     try {
         const calc::platform::ToolkitBoxWatch toolkit_box_watch;
         calc::platform::load_window_system_plugin();
+        buses.settle();
         application.emplace(qt_argc, argv);
         // Names the desktop entry, so a desktop shows its name and icon with the window.
         QApplication::setDesktopFileName(QStringLiteral(CALC_APP_ID));

@@ -4,14 +4,11 @@
 
 namespace calc::settings::test {
 
-/// The file systems that the Linux tests stand for: the calls that tell a file system's
-/// abilities (an unnamed file, a hard link, a rename flag) answer as such a file system
-/// does, whatever /tmp is. Every other call goes to the system.
+/// The file systems that the Linux tests stand for: an open with O_TMPFILE answers as such
+/// a file system does, whatever /tmp is. Every other call goes to the system.
 enum class FileSystem {
-    Native,                // whatever the folder's file system offers
-    NoUnnamedFiles,        // O_TMPFILE: EOPNOTSUPP (NFS, FAT, FUSE)
-    NoHardLinks,           // and link: EPERM (FAT)
-    NoLinksNoRenameFlags,  // and renameat2 with flags: EINVAL (FUSE on libfuse 2)
+    Native,          // whatever the folder's file system offers
+    NoUnnamedFiles,  // O_TMPFILE: EOPNOTSUPP (NFS, FAT, FUSE on libfuse 2)
 };
 
 /// Makes the calls answer as `kind` does, for this process and the children it forks.
@@ -23,8 +20,6 @@ enum class Call {
     Write,            // write(), before it writes
     CreateExclusive,  // openat() with O_CREAT | O_EXCL, after it created the file
     Link,             // linkat(), before it links
-    Rename,           // renameat2(), before it renames
-    Unlink,           // unlinkat(), before it removes
 };
 
 /// Sends `signal` to this process at the `count`-th of the calls `call` from now on (a

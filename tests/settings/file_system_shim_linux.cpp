@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Defines the C library's open, openat, link, linkat, renameat2, write and unlinkat in the test
-// executable, which the linker then takes before the C library's for the code under test.
+// Defines the C library's open, openat, linkat and write in the test executable, which the
+// linker then takes before the C library's for the code under test.
 // Each does what file_system_shim.h says and otherwise makes the system call itself.
 #include <fcntl.h>
 #include <signal.h>
@@ -26,8 +26,6 @@ int armed_signal = 0;
 void count(Call call) {
     if (calls_left > 0 && call == signal_call && --calls_left == 0) ::kill(::getpid(), armed_signal);
 }
-
-bool at_least(FileSystem kind) { return static_cast<int>(simulated) >= static_cast<int>(kind); }
 
 int fail(int error) {
     errno = error;
@@ -57,7 +55,7 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
         mode = static_cast<mode_t>(va_arg(rest, int));
         va_end(rest);
     }
-    if ((flags & O_TMPFILE) == O_TMPFILE && calc::settings::test::at_least(FileSystem::NoUnnamedFiles)) {
+    if ((flags & O_TMPFILE) == O_TMPFILE && calc::settings::test::simulated == FileSystem::NoUnnamedFiles) {
         return calc::settings::test::fail(EOPNOTSUPP);
     }
     const auto fd = static_cast<int>(::syscall(SYS_openat, dir, path, flags, mode));
@@ -92,29 +90,10 @@ extern "C" int open64(const char* path, int flags, ...) {
 extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to,
                       int flags) noexcept {
     calc::settings::test::count(Call::Link);
-    if (calc::settings::test::at_least(FileSystem::NoHardLinks)) return calc::settings::test::fail(EPERM);
     return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
-}
-
-extern "C" int link(const char* from, const char* to) noexcept {
-    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
-}
-
-extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to,
-                         unsigned int flags) noexcept {
-    calc::settings::test::count(Call::Rename);
-    if (flags != 0 && calc::settings::test::at_least(FileSystem::NoLinksNoRenameFlags)) {
-        return calc::settings::test::fail(EINVAL);
-    }
-    return static_cast<int>(::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
 }
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
     calc::settings::test::count(Call::Write);
     return ::syscall(SYS_write, fd, bytes, size);
-}
-
-extern "C" int unlinkat(int dir, const char* path, int flags) noexcept {
-    calc::settings::test::count(Call::Unlink);
-    return static_cast<int>(::syscall(SYS_unlinkat, dir, path, flags));
 }

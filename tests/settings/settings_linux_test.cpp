@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/descriptor_linux.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "tests/settings/file_system_shim.h"
@@ -27,16 +29,10 @@
 namespace calc::settings::test {
 namespace {
 
+using platform::Descriptor;
+
 // GoogleTest finds the row printer by the row types' namespace, this one.
 using test::PrintTo;
-
-std::vector<std::string> temporary_names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const std::string& name : folder_names(folder)) {
-        if (platform::is_temporary_name(name, "setup.ini")) names.push_back(name);
-    }
-    return names;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, ExistingEntry,
@@ -106,36 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                   100, ReadOutcome::CannotOpen, ""}),
     row_name<ReaderRow>);
 
-INSTANTIATE_TEST_SUITE_P(
-    Linux, Leftover,
-    testing::Values(LeftoverRow{"LinkToFileElsewhere", "setup.ini.{id}.tmp", dead_process_id,
-                                [](const fs::path& entry, const fs::path& file) {
-                                    const fs::path target = file.parent_path().parent_path() /
-                                                            "elsewhere.ini";
-                                    write_bytes(target, "keep");
-                                    fs::create_symlink(target, entry);
-                                }},
-                    LeftoverRow{"Pipe", "setup.ini.{id}.tmp", own_process_id,
-                                [](const fs::path& entry, const fs::path&) {
-                                    ASSERT_EQ(0, ::mkfifo(entry.c_str(), 0600));
-                                }},
-                    // Named as this version's temporary files, but no regular file: a
-                    // clean-up never removes it, nor what it points to.
-                    LeftoverRow{"LinkWithTemporaryName", "setup.ini.0123456789abcdef.tmp",
-                                nullptr,
-                                [](const fs::path& entry, const fs::path& file) {
-                                    const fs::path target = file.parent_path().parent_path() /
-                                                            "elsewhere.ini";
-                                    write_bytes(target, "keep");
-                                    fs::create_symlink(target, entry);
-                                }},
-                    LeftoverRow{"PipeWithTemporaryName", "setup.ini.0123456789abcdef.tmp",
-                                nullptr,
-                                [](const fs::path& entry, const fs::path&) {
-                                    ASSERT_EQ(0, ::mkfifo(entry.c_str(), 0600));
-                                }}),
-    row_name<LeftoverRow>);
-
 // Whether the folder's file system makes unnamed files; without them the native rows work
 // as NoUnnamedFiles.
 bool makes_unnamed_files(const fs::path& folder) {
@@ -182,9 +148,7 @@ class OnFileSystem : public testing::TestWithParam<FileSystemRow> {
 
 const auto EVERY_FILE_SYSTEM =
     testing::Values(FileSystemRow{"Native", FileSystem::Native},
-                    FileSystemRow{"NoUnnamedFiles", FileSystem::NoUnnamedFiles},
-                    FileSystemRow{"NoHardLinks", FileSystem::NoHardLinks},
-                    FileSystemRow{"NoLinksNoRenameFlags", FileSystem::NoLinksNoRenameFlags});
+                    FileSystemRow{"NoUnnamedFiles", FileSystem::NoUnnamedFiles});
 
 // The first start makes the whole file and nothing else, and no creation ever replaces an
 // entry, on every kind of file system.
@@ -205,7 +169,7 @@ TEST_P(OnFileSystem, CreatesWholeFileAndReplacesNothing) {
         fs::remove(other);
         make();
         const EntrySnapshot before = snapshot(other);
-        EXPECT_EQ(std::errc::file_exists, platform::create_whole_file(other, "x"));
+        EXPECT_EQ(std::errc::file_exists, platform::create_file_exclusively(other, "x"));
         EXPECT_EQ(before, snapshot(other));
         EXPECT_EQ((std::vector<std::string>{"other.ini", "setup.ini"}),
                   folder_names(file.parent_path()));
@@ -235,16 +199,38 @@ TEST_P(OnFileSystem, FileSizeLimitFailsTheStartAndLeavesNothing) {
     EXPECT_TRUE(folder_names(file.parent_path()).empty());
 }
 
+// Another process holds a lock on the settings folder, and one on a file in it: a first
+// start takes no lock, so it neither waits for them nor fails.
+TEST_P(OnFileSystem, LocksHeldByOthersAreNoObstacle) {
+    const Simulated simulated(GetParam().kind);
+    const fs::path file = sandbox.settings_file();
+    const fs::path other = file.parent_path() / "other";
+    write_bytes(other, "");
+    const Descriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY));
+    const Descriptor held(::open(other.c_str(), O_RDWR));
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    ASSERT_EQ(0, ::flock(folder.get(), LOCK_EX));
+    ASSERT_EQ(0, ::fcntl(held.get(), F_OFD_SETLK, &whole));
+    const pid_t child = fork_child([&] {
+        ::alarm(10);  // a start that waits for the locks ends here
+        return load_width(file, MIN_W, MAX_W) == 400 ? 0 : 1;
+    });
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(expected_new_file(), read_bytes(file));
+}
+
 INSTANTIATE_TEST_SUITE_P(Linux, OnFileSystem, EVERY_FILE_SYSTEM, row_name<FileSystemRow>);
 
 // What a start killed at a call leaves in the folder.
-enum class Left { Nothing, Temporary, TemporaryAndBeginning, TemporaryAndWholeFile };
+enum class Left { Nothing, EmptyFile };
 
 struct KilledRow {
     std::string name;
     FileSystem kind;
     Call call;
-    int count;
     Left left;
 };
 
@@ -253,10 +239,11 @@ class KilledStart : public testing::TestWithParam<KilledRow> {
     Sandbox sandbox;
 };
 
-// A start killed (SIGKILL) at each step of the creation: no setup.ini that is not whole
-// survives the next start, which removes what the killed one left and ends with the whole
-// file alone in the folder.
-TEST_P(KilledStart, LeavesNothingThatOutlivesTheNextStart) {
+// A start killed (SIGKILL) at each step of the creation leaves nothing, or an empty
+// setup.ini where it had created the file exclusively and not yet written it. The next
+// start gives the default width either way; it writes a missing file and keeps an empty
+// one as it is.
+TEST_P(KilledStart, LeavesNothingOrAnEmptyFile) {
     const KilledRow& row = GetParam();
     const Simulated simulated(row.kind);
     const fs::path file = sandbox.settings_file();
@@ -265,7 +252,7 @@ TEST_P(KilledStart, LeavesNothingThatOutlivesTheNextStart) {
         GTEST_SKIP() << folder << " is on a file system without unnamed files";
     }
     const pid_t child = fork_child([&] {
-        signal_at(row.call, row.count, SIGKILL);
+        signal_at(row.call, 1, SIGKILL);
         load_width(file, MIN_W, MAX_W);
         return 0;
     });
@@ -273,115 +260,28 @@ TEST_P(KilledStart, LeavesNothingThatOutlivesTheNextStart) {
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
-    const std::vector<std::string> temporaries = temporary_names(folder);
-    const std::optional<std::string> found =
-        fs::exists(fs::symlink_status(file)) ? std::optional(read_bytes(file)) : std::nullopt;
-    switch (row.left) {
-        case Left::Nothing:
-            EXPECT_TRUE(folder_names(folder).empty());
-            break;
-        case Left::Temporary:
-            EXPECT_EQ(1u, temporaries.size());
-            EXPECT_EQ(std::nullopt, found);
-            break;
-        case Left::TemporaryAndBeginning:
-            EXPECT_EQ(1u, temporaries.size());
-            EXPECT_EQ(std::optional<std::string>(""), found);
-            break;
-        case Left::TemporaryAndWholeFile:
-            EXPECT_EQ(1u, temporaries.size());
-            EXPECT_EQ(std::optional(expected_new_file()), found);
-            break;
+    const std::vector<std::string> only_file{"setup.ini"};
+    if (row.left == Left::Nothing) {
+        EXPECT_TRUE(folder_names(folder).empty());
+    } else {
+        EXPECT_EQ(only_file, folder_names(folder));
+        EXPECT_EQ("", read_bytes(file));
     }
-
-    EXPECT_EQ(400, load_width(file, MIN_W, MAX_W));
-    EXPECT_EQ(expected_new_file(), read_bytes(file));
-    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(folder));
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(400, load_width(file, MIN_W, MAX_W));
+        EXPECT_EQ(row.left == Left::Nothing ? expected_new_file() : "", read_bytes(file));
+        EXPECT_EQ(only_file, folder_names(folder));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, KilledStart,
     testing::Values(
-        KilledRow{"NativeWriting", FileSystem::Native, Call::Write, 1, Left::Nothing},
-        KilledRow{"NativeLinking", FileSystem::Native, Call::Link, 1, Left::Nothing},
-        KilledRow{"NoUnnamedFilesWriting", FileSystem::NoUnnamedFiles, Call::Write, 1,
-                  Left::Temporary},
-        KilledRow{"NoUnnamedFilesLinking", FileSystem::NoUnnamedFiles, Call::Link, 1,
-                  Left::Temporary},
-        KilledRow{"NoUnnamedFilesRemoving", FileSystem::NoUnnamedFiles, Call::Unlink, 1,
-                  Left::TemporaryAndWholeFile},
-        KilledRow{"NoHardLinksWriting", FileSystem::NoHardLinks, Call::Write, 1, Left::Temporary},
-        KilledRow{"NoHardLinksRenaming", FileSystem::NoHardLinks, Call::Rename, 1,
-                  Left::Temporary},
-        KilledRow{"NoLinksNoRenameFlagsWriting", FileSystem::NoLinksNoRenameFlags, Call::Write,
-                  1, Left::Temporary},
-        // The copy into the claimed setup.ini, cut off before its first byte.
-        KilledRow{"NoLinksNoRenameFlagsCopying", FileSystem::NoLinksNoRenameFlags, Call::Write,
-                  2, Left::TemporaryAndBeginning},
-        KilledRow{"NoLinksNoRenameFlagsRemoving", FileSystem::NoLinksNoRenameFlags, Call::Unlink,
-                  1, Left::TemporaryAndWholeFile}),
+        KilledRow{"NativeWriting", FileSystem::Native, Call::Write, Left::Nothing},
+        KilledRow{"NativeLinking", FileSystem::Native, Call::Link, Left::Nothing},
+        KilledRow{"NoUnnamedFilesWriting", FileSystem::NoUnnamedFiles, Call::Write,
+                  Left::EmptyFile}),
     row_name<KilledRow>);
-
-struct PausedRow {
-    std::string name;
-    Call call;
-};
-
-class PausedStart : public testing::TestWithParam<PausedRow> {
-  protected:
-    Sandbox sandbox;
-};
-
-// A start paused (SIGSTOP) in the middle of its creation, its temporary file made: another
-// start leaves that file alone, also before it carries its lock, and makes setup.ini
-// itself; the paused one, resumed, finds setup.ini there and takes its own file away.
-TEST_P(PausedStart, KeepsItsTemporaryFile) {
-    const Simulated simulated(FileSystem::NoUnnamedFiles);
-    const fs::path file = sandbox.settings_file();
-    const fs::path folder = file.parent_path();
-    const pid_t child = fork_child([&] {
-        signal_at(GetParam().call, 1, SIGSTOP);
-        load_width(file, MIN_W, MAX_W);
-        return read_bytes(file) == expected_new_file() ? 0 : 1;
-    });
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, WUNTRACED));
-    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
-    const std::vector<std::string> temporaries = temporary_names(folder);
-    ASSERT_EQ(1u, temporaries.size());
-    const EntrySnapshot paused = snapshot(folder / temporaries[0]);
-
-    EXPECT_EQ(400, load_width(file, MIN_W, MAX_W));
-    EXPECT_EQ(expected_new_file(), read_bytes(file));
-    EXPECT_EQ(paused, snapshot(folder / temporaries[0]));
-    std::vector<std::string> both{"setup.ini", temporaries[0]};
-    std::sort(both.begin(), both.end());
-    EXPECT_EQ(both, folder_names(folder));
-
-    ::kill(child, SIGCONT);
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(folder));
-}
-
-INSTANTIATE_TEST_SUITE_P(Linux, PausedStart,
-                         testing::Values(
-                             // Made, not yet locked: only the folder's lock guards it.
-                             PausedRow{"BeforeItsLock", Call::CreateExclusive},
-                             PausedRow{"Writing", Call::Write}),
-                         row_name<PausedRow>);
-
-INSTANTIATE_TEST_SUITE_P(
-    Linux, LeftBehind,
-    testing::Values(
-        // The copy into a claimed setup.ini, cut off: the next start completes it.
-        LeftBehindRow{"WholeBesideEmptyFile", expected_new_file(), "", expected_new_file(), 400},
-        // Read as it is, this would give width 4, clamped to 300.
-        LeftBehindRow{"WholeBesideBeginning", expected_new_file(), "[Settings]\nwidth = 4",
-                      expected_new_file(), 400},
-        // Only a copy of the new file's bytes is completed.
-        LeftBehindRow{"OtherBesideEmptyFile", "[Settings]\nwidth = 450\n", "", "", 400}),
-    row_name<LeftBehindRow>);
 
 // Whether process `pid` still waits in an open() (openat) system call.
 bool waits_in_open(pid_t pid) {
@@ -532,9 +432,12 @@ TEST(SettingsLinux, FailedWriteLeavesNothing) {
     EXPECT_TRUE(folder_names(file.parent_path()).empty());
 }
 
-// Starts racing for a missing file: each sees a whole file, exactly one creates it, and no
-// temporary file is left.
-TEST(SettingsLinux, ConcurrentStartsShareOneWholeFile) {
+class Simultaneous : public testing::TestWithParam<FileSystemRow> {};
+
+// First starts racing for a missing file: each gives the default width, and the folder
+// ends with the whole file alone, made by one of them.
+TEST_P(Simultaneous, FirstStartsShareOneWholeFile) {
+    const Simulated simulated(GetParam().kind);
     constexpr int ROUNDS = 20;
     constexpr int STARTS = 6;
     for (int round = 0; round < ROUNDS; ++round) {
@@ -544,20 +447,13 @@ TEST(SettingsLinux, ConcurrentStartsShareOneWholeFile) {
         ASSERT_EQ(0, ::pipe(go));
         std::vector<pid_t> children;
         for (int i = 0; i < STARTS; ++i) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
+            children.push_back(fork_child([&] {
                 ::close(go[1]);
                 char byte = 0;
                 (void)!::read(go[0], &byte, 1);  // returns at the parent's close
-                int width = 0;
-                try {
-                    width = load_width(file, MIN_W, MAX_W);
-                } catch (...) {
-                }
-                ::_exit(width == 400 && read_bytes(file) == expected_new_file() ? 0 : 1);
-            }
-            children.push_back(child);
+                return load_width(file, MIN_W, MAX_W) == 400 ? 0 : 1;
+            }));
+            ASSERT_GE(children.back(), 0);
         }
         ::close(go[0]);
         ::close(go[1]);
@@ -570,6 +466,8 @@ TEST(SettingsLinux, ConcurrentStartsShareOneWholeFile) {
         EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Linux, Simultaneous, EVERY_FILE_SYSTEM, row_name<FileSystemRow>);
 
 }  // namespace
 }  // namespace calc::settings::test

@@ -19,7 +19,7 @@ namespace calc::settings::test {
 namespace {
 
 // The one check for an entry that exists: it gives `expected` and is only read, never
-// written or touched, and no temporary file is left beside it.
+// written or touched, and nothing is left beside it.
 void expect_width_untouched(const fs::path& file, int expected) {
     const EntrySnapshot before = snapshot(file);
     const std::vector<std::string> names = folder_names(file.parent_path());
@@ -261,145 +261,81 @@ INSTANTIATE_TEST_SUITE_P(
                     400}),
     row_name<ExistingRow>);
 
-// Names and entries that earlier versions, killed starts or other processes may leave
-// beside setup.ini. Every start, with or without setup.ini, leaves them exactly as they are.
-TEST_P(Leftover, IsNeverTouched) {
-    const LeftoverRow& row = GetParam();
+// Entries beside setup.ini (the temporary files of earlier versions among them) and the
+// setup.ini that the user wrote: every start, the first and the next, leaves each exactly
+// as it is, and writes setup.ini only where nothing stood.
+TEST_P(Beside, IsNeverTouched) {
+    const BesideRow& row = GetParam();
     const fs::path file = sandbox.settings_file();
-    std::string name = row.entry_name;
-    if (const std::size_t at = name.find("{id}"); at != std::string::npos) {
-        name.replace(at, 4, std::to_string(row.id()));
-    }
-    const fs::path entry = file.parent_path() / name;
-    row.make(entry, file);
+    const fs::path entry = file.parent_path() / "setup.ini.0123456789abcdef.tmp";
+    row.make(entry);
+    if (row.file) write_bytes(file, *row.file);
     const EntrySnapshot before = snapshot(entry);
-    std::vector<std::string> names{"setup.ini", name};
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names{"setup.ini", entry.filename().string()};
 
-    // The first start creates the file; the second one reads it.
     for (int start = 0; start < 2; ++start) {
-        EXPECT_EQ(400, load_width(file, MIN_W, MAX_W)) << "start " << start;
-        EXPECT_EQ(expected_new_file(), read_bytes(file));
+        EXPECT_EQ(row.width, load_width(file, MIN_W, MAX_W)) << "start " << start;
+        EXPECT_EQ(row.file.value_or(expected_new_file()), read_bytes(file)) << "start " << start;
         EXPECT_EQ(before, snapshot(entry)) << "start " << start;
         EXPECT_EQ(names, folder_names(file.parent_path()));
     }
 }
 
-void cut_off_file(const fs::path& entry, const fs::path&) {
-    write_bytes(entry, "[Settings]\nwid");  // cut off as by a kill
+std::function<void(const fs::path&)> file_holding(std::string bytes) {
+    return [bytes](const fs::path& entry) { write_bytes(entry, bytes); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, Leftover,
+    Settings, Beside,
     testing::Values(
-        LeftoverRow{"DeadProcessId", "setup.ini.{id}.tmp", dead_process_id, cut_off_file},
-        LeftoverRow{"OwnProcessId", "setup.ini.{id}.tmp", own_process_id, cut_off_file},
-        // A live start in another process id space looks the same as a dead or a
-        // foreign one here.
-        LeftoverRow{"LiveProcessId", "setup.ini.{id}.tmp", live_process_id, cut_off_file},
-        LeftoverRow{"IdZero", "setup.ini.0.tmp", nullptr, cut_off_file},
-        // Beyond 32 bits: no process has it.
-        LeftoverRow{"IdBeyond32Bits", "setup.ini.4294967297.tmp", nullptr, cut_off_file},
-        LeftoverRow{"CompleteFile", "setup.ini.{id}.tmp", dead_process_id,
-                    [](const fs::path& entry, const fs::path&) {
-                        write_bytes(entry, "[Settings]\nwidth = 450\n");
-                    }},
-        // The form of this version's own temporary files, but a folder: only regular files
-        // are taken for left ones.
-        LeftoverRow{"FolderWithTemporaryName", "setup.ini.0123456789abcdef.tmp", nullptr,
-                    [](const fs::path& entry, const fs::path&) {
-                        fs::create_directory(entry);
-                        write_bytes(entry / "inside", "x");
-                    }},
-        LeftoverRow{"FolderWithOwnId", "setup.ini.{id}.tmp", own_process_id,
-                    [](const fs::path& entry, const fs::path&) {
-                        fs::create_directory(entry);
-                        write_bytes(entry / "inside", "x");
-                    }}),
-    row_name<LeftoverRow>);
+        // Without setup.ini the start creates it.
+        BesideRow{"CutOffNoFile", file_holding("[Settings]\nwid"), std::nullopt, 400},
+        BesideRow{"WholeNoFile", file_holding(expected_new_file()), std::nullopt, 400},
+        BesideRow{"FolderNoFile",
+                  [](const fs::path& entry) {
+                      fs::create_directory(entry);
+                      write_bytes(entry / "inside", "x");
+                  },
+                  std::nullopt, 400},
+        // A setup.ini that is a beginning of the new file, written by the user beside a
+        // whole one: it is read as it stands and kept.
+        BesideRow{"WholeBesideEmptyFile", file_holding(expected_new_file()), "", 400},
+        BesideRow{"WholeBesideHeaderOnly", file_holding(expected_new_file()), "[Settings]", 400},
+        BesideRow{"WholeBesideWidth4", file_holding(expected_new_file()), "[Settings]\nwidth = 4",
+                  300},
+        BesideRow{"CutOffBesideFile", file_holding("[Settings]\nwid"), "[Settings]\nwidth = 450\n",
+                  450}),
+    row_name<BesideRow>);
 
-// A temporary file that a killed start left, whose lock (on Windows, whose handle) nobody
-// holds: the next start removes it, and completes the copy it may have been making.
-TEST_P(LeftBehind, IsRemovedByTheNextStart) {
-    const LeftBehindRow& row = GetParam();
-    const fs::path file = sandbox.settings_file();
-    const fs::path left = file.parent_path() / "setup.ini.0123456789abcdef.tmp";
-    write_bytes(left, row.temporary);
-    if (row.file) write_bytes(file, *row.file);
-
-    EXPECT_EQ(row.width, load_width(file, MIN_W, MAX_W));
-    EXPECT_EQ(row.file_after, read_bytes(file));
-    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, LeftBehind,
-    testing::Values(
-        // Without setup.ini the start then creates it.
-        LeftBehindRow{"CutOffNoFile", "[Settings]\nwid", std::nullopt, expected_new_file(), 400},
-        LeftBehindRow{"WholeNoFile", expected_new_file(), std::nullopt, expected_new_file(), 400},
-        LeftBehindRow{"EmptyNoFile", "", std::nullopt, expected_new_file(), 400},
-        // setup.ini stays as it is.
-        LeftBehindRow{"CutOffBesideFile", "[Settings]\nwid", "[Settings]\nwidth = 450\n",
-                      "[Settings]\nwidth = 450\n", 450},
-        LeftBehindRow{"WholeBesideOtherFile", expected_new_file(), "[Settings]\nwidth = 450\n",
-                      "[Settings]\nwidth = 450\n", 450}),
-    row_name<LeftBehindRow>);
-
-using CreationWay = std::error_code (*)(const fs::path&, std::string_view);
-
-struct CreationRow {
-    std::string name;
-    CreationWay create;
-};
-
-class Creation : public testing::TestWithParam<CreationRow> {
-  protected:
-    Sandbox sandbox;
-};
-
-// Both ways make the whole file and nothing else, and leave an entry at the path alone.
-TEST_P(Creation, MakesWholeFileOrLeavesEntry) {
+// The new file is made whole, and an entry at the path is left alone.
+TEST(CreateFileExclusively, MakesWholeFileOrLeavesEntry) {
+    const Sandbox sandbox;
     const fs::path file = sandbox.settings_file();
     const std::string bytes = "first\n";
-    ASSERT_EQ(std::error_code(), GetParam().create(file, bytes));
+    ASSERT_EQ(std::error_code(), platform::create_file_exclusively(file, bytes));
     EXPECT_EQ(bytes, read_bytes(file));
     EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
 
     const EntrySnapshot before = snapshot(file);
-    EXPECT_EQ(std::errc::file_exists, GetParam().create(file, "second\n"));
+    EXPECT_EQ(std::errc::file_exists, platform::create_file_exclusively(file, "second\n"));
     EXPECT_EQ(before, snapshot(file));
     EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
 
     const fs::path folder = file.parent_path() / "folder.ini";
     fs::create_directory(folder);
-    EXPECT_EQ(std::errc::file_exists, GetParam().create(folder, "third\n"));
+    EXPECT_EQ(std::errc::file_exists, platform::create_file_exclusively(folder, "third\n"));
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ((std::vector<std::string>{"folder.ini", "setup.ini"}),
               folder_names(file.parent_path()));
 }
 
-TEST_P(Creation, MissingFolderFailsAndLeavesNothing) {
+TEST(CreateFileExclusively, MissingFolderFailsAndLeavesNothing) {
+    const Sandbox sandbox;
     const fs::path missing = sandbox.root() / "missing";
-    const std::error_code error = GetParam().create(missing / "setup.ini", "x");
+    const std::error_code error = platform::create_file_exclusively(missing / "setup.ini", "x");
     EXPECT_TRUE(error);
     EXPECT_NE(std::errc::file_exists, error);
     EXPECT_FALSE(fs::exists(missing));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, Creation,
-    testing::Values(CreationRow{"Whole", platform::create_whole_file},
-                    CreationRow{"ThroughTemporary", platform::create_through_temporary}),
-    row_name<CreationRow>);
-
-TEST(SettingsTemporaryName, IsTheFileNameWithSixteenHexDigits) {
-    const fs::path file = fs::path("folder") / "setup.ini";
-    EXPECT_EQ(fs::path("folder") / "setup.ini.0123456789abcdef.tmp",
-              platform::temporary_beside(file, 0x0123456789abcdefull));
-    // Leading zeros keep the length: every name has the same form.
-    EXPECT_EQ(fs::path("folder") / "setup.ini.000000000000002a.tmp",
-              platform::temporary_beside(file, 42));
 }
 
 TEST_P(FileReader, ReadsRegularFileWithinLimit) {

@@ -46,15 +46,6 @@ class Sandbox {
 /// The exact bytes a new settings file must have on this system.
 std::string expected_new_file();
 
-/// The id of this process.
-unsigned long long own_process_id();
-
-/// An id that no running process has.
-unsigned long long dead_process_id();
-
-/// The id of another process that runs for the whole test.
-unsigned long long live_process_id();
-
 /// The whole contents of a file; empty when it cannot be read.
 std::string read_bytes(const fs::path& file);
 
@@ -111,33 +102,18 @@ class FileReader : public testing::TestWithParam<ReaderRow> {
     Sandbox sandbox;
 };
 
-/// A row of the leftover table: an entry beside setup.ini whose name looks like a
-/// temporary file of an earlier start, which no start may touch.
-struct LeftoverRow {
+/// A row of the table of entries beside setup.ini: how the entry named like a temporary
+/// file of an earlier version is made, setup.ini's bytes (nothing: no setup.ini), and the
+/// width that a start gives.
+struct BesideRow {
     std::string name;
-    std::string entry_name;  // "{id}" stands for the number of `id`
-    std::function<unsigned long long()> id;
-    std::function<void(const fs::path& entry, const fs::path& file)> make;
-};
-
-/// Starts beside an entry named like a leftover temporary file.
-class Leftover : public testing::TestWithParam<LeftoverRow> {
-  protected:
-    Sandbox sandbox;
-};
-
-/// A row of the left-behind table: a temporary file of a killed start, setup.ini beside it
-/// or not, and what the next start gives and leaves.
-struct LeftBehindRow {
-    std::string name;
-    std::string temporary;            // its bytes
-    std::optional<std::string> file;  // setup.ini's bytes; nothing: no setup.ini
-    std::string file_after;
+    std::function<void(const fs::path& entry)> make;
+    std::optional<std::string> file;
     int width;
 };
 
-/// Starts beside a temporary file that a killed start left.
-class LeftBehind : public testing::TestWithParam<LeftBehindRow> {
+/// Starts beside an entry that no start may touch.
+class Beside : public testing::TestWithParam<BesideRow> {
   protected:
     Sandbox sandbox;
 };

@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,18 +34,5 @@ fs::path Sandbox::base_dir() const { return root_ / "program"; }
 fs::path Sandbox::expected_folder() const { return root_ / ".config" / "quorvane"; }
 
 std::string expected_new_file() { return "[Settings]\nwidth = 400\n\n"; }
-
-unsigned long long own_process_id() { return static_cast<unsigned long long>(::getpid()); }
-
-unsigned long long dead_process_id() {
-    // A child that has ended and been waited for: nothing runs under its id.
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return static_cast<unsigned long long>(child);
-}
-
-unsigned long long live_process_id() { return static_cast<unsigned long long>(::getppid()); }
 
 }  // namespace calc::settings::test

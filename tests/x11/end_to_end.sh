@@ -62,6 +62,15 @@ start_fails "file size limit 0" "$work/elsewhere" "$work/limited/$(basename "$ca
 check "file size limit 0: nothing left" "$(find "$work/home-limited/.config/quorvane" -mindepth 1)" ""
 : >"$work/home-file/.config/quorvane"
 start_fails "settings folder blocked by a file" "$work/elsewhere" "$calculator" "" "$work/home-file"
+# Standard error is a file that the limit binds, 2 bytes short of its 1024: the failure
+# message is cut there, without the limit's signal, and the status is still 1.
+head -c 1022 /dev/zero >"$work/limited.err"
+status=0
+(cd "$work/elsewhere" && ulimit -f 1 && HOME=$work/home-file exec timeout 20 "$calculator") \
+    >/dev/null 2>>"$work/limited.err" || status=$?
+check "message cut by a file size limit: exit status" "$status" 1
+check "message cut by a file size limit: its beginning" \
+    "$(tail -c +1023 "$work/limited.err")" "$(basename "$calculator" | head -c 2)"
 
 # The real start: from another working directory, with a fresh home.
 mkdir "$work/home"

@@ -4,8 +4,8 @@
 #
 # Starts that a careless or hostile environment makes hard, each of which must still show
 # the window and end with status 0 at its close: standard streams closed with no runtime
-# folder (Qt then warns, and a closed standard error would be the X connection), and a
-# session bus that accepts connections and never answers.
+# folder (Qt then warns, and a closed standard error would be the X connection). Buses
+# that never answer are stuck_buses.sh's.
 #   start_conditions.sh CALCULATOR X11_PROBE BUTTON_CELLS
 set -uo pipefail
 
@@ -13,7 +13,7 @@ calculator=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
-require_tools xdotool python3
+require_tools xdotool
 read_widths "$button_cells"
 start_x
 
@@ -33,25 +33,4 @@ check "closed standard streams: window" "$([[ -n $window ]] && window_size "$win
 close_window
 check "closed standard streams: exit status" "$exit_status" 0
 
-# A bus that takes every connection and says nothing.
-python3 -c '
-import socket, sys
-server = socket.socket(socket.AF_UNIX)
-server.bind(sys.argv[1])
-server.listen(16)
-held = []
-while True:
-    held.append(server.accept()[0])
-' "$work/silent-bus" &
-bus_pid=$!
-stop_bus() { kill "$bus_pid" 2>/dev/null; }
-cleanup_hooks+=(stop_bus)
-for _ in $(seq 100); do [[ -S $work/silent-bus ]] && break; sleep 0.05; done
-start_window "$work" "$calculator" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus"
-check "silent session bus: window" "$([[ -n $window ]] && window_size "$window")" "$default_size"
-close_window
-check "silent session bus: exit status" "$exit_status" 0
-check "silent session bus: nothing on the error stream" "$(head -c 300 "$work/app.err")" ""
-check "silent session bus: files in the runtime folder" \
-    "$(cd "$XDG_RUNTIME_DIR" && find . -mindepth 1 | tr '\n' ' ')" ""
 finish
