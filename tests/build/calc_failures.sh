@@ -38,8 +38,11 @@ if [[ -n \${CALC_FAIL_STEP:-} && \$call == \$CALC_FAIL_STEP ]]; then
     exit 3
 fi
 if [[ -n \${CALC_SLOW_STEP:-} && \$call == \$CALC_SLOW_STEP ]]; then
+    # Stopped, it says so, as ninja does.
+    trap 'echo "\$call: interrupted" >&2; exit 143' TERM
     echo \$\$ >"\$CALC_SLOW_PID"
-    sleep 30
+    sleep 30 &
+    wait
 fi
 $2
 EOF
