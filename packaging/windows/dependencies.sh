@@ -155,8 +155,8 @@ EOF
 
 # Core, Gui, Widgets and the windows platform plugin, with only the features that the
 # program uses: Fusion with style sheets, plain-text labels, push buttons, the main window,
-# PNG images, the clipboard and accessibility. Everything else is off, which halves the
-# build. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
+# PNG images, the clipboard, input methods and accessibility. Everything else is off, which
+# takes a third of the build away. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
 build_qt() {
   mkdir -p "$STAGED/share"
   write_toolchain
@@ -164,30 +164,33 @@ build_qt() {
     # Modules and what the windows plugin would otherwise link.
     sql network dbus printsupport testlib xml concurrent opengl dynamicgl vulkan icu
     tabletevent direct2d1_1 harfbuzz freetype
-    # Image and text formats.
+    # Image and text formats (the windows plugin draws its cursors from XPM).
     jpeg gif ico movie picture pdf imageformat_bmp imageformat_ppm imageformat_xbm
-    imageformat_xpm texthtmlparser textmarkdownreader textmarkdownwriter textodfwriter
+    texthtmlparser textmarkdownreader textmarkdownwriter textodfwriter
     # Core classes that no widget of the program reaches.
     process mimetype sharedmemory systemsemaphore filesystemwatcher commandlineparser
-    settings translation timezone jalalicalendar hijricalendar islamiccivilcalendar
+    translation timezone jalalicalendar hijricalendar islamiccivilcalendar
     itemmodel proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
     concatenatetablesproxymodel stringlistmodel standarditemmodel filesystemmodel
     sessionmanager systemtrayicon draganddrop gestures tuiotouch validator
-    # Widgets other than frames, labels, push buttons and the main window.
+    # Widgets other than frames, labels, buttons, menus, message boxes and the main window;
+    # Qt's own code needs the check box of a message box, the text control of a label and
+    # the windows style under style sheets.
     graphicsview graphicseffect itemviews listview tableview treeview treewidget
     tablewidget listwidget columnview datawidgetmapper combobox fontcombobox completer
-    fscompleter spinbox datetimeedit calendarwidget tabbar tabwidget toolbar toolbox
-    menubar statusbar statustip dockwidget mdiarea splitter sizegrip splashscreen lcdnumber
-    dial slider progressbar radiobutton checkbox groupbox buttongroup toolbutton
-    stackedwidget textedit textbrowser syntaxhighlighter widgettextcontrol lineedit
-    keysequenceedit commandlinkbutton formlayout dialogbuttonbox messagebox filedialog
+    fscompleter spinbox datetimeedit calendarwidget tabbar tabwidget toolbox statusbar
+    statustip dockwidget mdiarea splitter sizegrip splashscreen lcdnumber dial slider
+    progressbar radiobutton groupbox buttongroup stackedwidget textedit textbrowser
+    syntaxhighlighter lineedit keysequenceedit commandlinkbutton formlayout filedialog
     colordialog fontdialog progressdialog inputdialog errormessage wizard undoview
-    undocommand undostack undogroup whatsthis scroller style_windows style_windowsvista
+    undocommand undostack undogroup whatsthis scroller style_windowsvista
   )
   local features=(-DINPUT_opengl=no) feature
   for feature in "${off[@]}"; do features+=("-DFEATURE_$feature=OFF"); done
   # Qt's bundled copies: Debian has no MinGW builds of these libraries.
-  for feature in zlib png pcre2 doubleconversion; do features+=("-DFEATURE_system_$feature=OFF"); done
+  for feature in zlib png pcre2 doubleconversion; do
+    features+=("-DFEATURE_system_$feature=OFF")
+  done
   cmake -S "$QT_SRC" -B "$WORK/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$STAGED/share/mingw-w64-deps.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=ON \
