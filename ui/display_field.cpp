@@ -58,6 +58,10 @@ DisplayField::DisplayField(const QFont& font, QWidget* parent)
     install_display_accessible();
     setFont(font_base);
     setFocusPolicy(Qt::StrongFocus);
+    // Input methods compose (a dead key then space gives "^") only for a widget that
+    // accepts them; the window hands what they commit to the engine. The field shows no
+    // text being composed.
+    setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     // A context menu grabs the keyboard: keys typed while it is open never reach the
