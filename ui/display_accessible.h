@@ -10,7 +10,7 @@ class DisplayField;
 
 /// What assistive technology sees of the display: a read-only editable-text element, as
 /// it sees a read-only line edit, with the accessible text interface over the field's
-/// whole text (text, cursor, selection, character extents).
+/// whole text (text, cursor, selection, character extents) and no editable-text interface.
 ///
 /// Offsets are positions in the field's text (DisplayField). Only the field writes its
 /// text; the interface can move the cursor, select and scroll, never edit.
@@ -31,7 +31,8 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     /// @return the text
     QString text(QAccessible::Text type) const override;
 
-    /// A widget's state, read-only, with selectable text.
+    /// A widget's state, editable and read-only at once as a read-only line edit's, with
+    /// selectable text.
     /// @return the state
     QAccessible::State state() const override;
 
@@ -119,10 +120,13 @@ void install_display_accessible();
 /// @param before the text it showed before
 void tell_text_change(DisplayField& field, const QString& before);
 
-/// Tells assistive technology, when it listens, that a field's cursor moved or its
-/// selection changed.
+/// Tells assistive technology, when it listens, that a field's selection or cursor moved,
+/// as a line edit does: the selection when it changed, then the cursor when it moved and
+/// nothing is selected.
 /// @param field the field, with its new cursor and selection
-/// @param had_selection whether text was selected before
-void tell_selection_change(DisplayField& field, bool had_selection);
+/// @param old_start the selection's first position before
+/// @param old_end the position after the selection before; old_start for none
+/// @param old_cursor the cursor position before
+void tell_cursor_change(DisplayField& field, int old_start, int old_end, int old_cursor);
 
 }  // namespace calc

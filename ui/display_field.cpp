@@ -87,10 +87,15 @@ void DisplayField::set_fitted_texts(QStringList texts) {
 
 void DisplayField::show_text(const QString& text) {
     fit_font(text);
+    const int old_start = selection_start();
+    const int old_end = selection_end();
+    const int old_cursor = cursor;
     const QString before = std::exchange(shown, text);
     anchor = cursor = static_cast<int>(shown.size());
     line.set_text(shown);
     update();
+    // The cursor first, then the text, in the order a line edit reports a new text.
+    tell_cursor_change(*this, old_start, old_end, old_cursor);
     tell_text_change(*this, before);
 }
 
@@ -166,10 +171,12 @@ void DisplayField::select(int anchor_position, int cursor_position) {
     line.keep_in_view(cursor_position);
     update();
     if (anchor_position == anchor && cursor_position == cursor) return;
-    const bool had_selection = anchor != cursor;
+    const int old_start = selection_start();
+    const int old_end = selection_end();
+    const int old_cursor = cursor;
     anchor = anchor_position;
     cursor = cursor_position;
-    tell_selection_change(*this, had_selection);
+    tell_cursor_change(*this, old_start, old_end, old_cursor);
 }
 
 void DisplayField::select_all() {
