@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
@@ -24,6 +23,7 @@
 
 #include "engine/observable_text.h"
 #include "ui/display_accessible.h"
+#include "ui/number_spans.h"
 
 namespace calc {
 namespace {
@@ -208,6 +208,16 @@ void DisplayField::move_cursor(int characters, bool mark) {
     select(mark ? anchor : to, to);
 }
 
+SpanRule DisplayField::span_rule() const {
+    return fitted_texts.contains(shown) ? SpanRule::Words : SpanRule::Numbers;
+}
+
+void DisplayField::move_by_span(bool right, bool mark) {
+    const int to = right ? next_span_end(shown, cursor, span_rule())
+                         : previous_span_start(shown, cursor, span_rule());
+    select(mark ? anchor : to, to);
+}
+
 void DisplayField::scroll_to(int from, int to) {
     line.keep_in_view(to);
     line.keep_in_view(from);
@@ -332,6 +342,10 @@ void DisplayField::keyPressEvent(QKeyEvent* event) {
         {QKeySequence::MoveToNextChar, [](DisplayField& f) { f.move_cursor(1, false); }},
         {QKeySequence::SelectPreviousChar, [](DisplayField& f) { f.move_cursor(-1, true); }},
         {QKeySequence::SelectNextChar, [](DisplayField& f) { f.move_cursor(1, true); }},
+        {QKeySequence::MoveToPreviousWord, [](DisplayField& f) { f.move_by_span(false, false); }},
+        {QKeySequence::MoveToNextWord, [](DisplayField& f) { f.move_by_span(true, false); }},
+        {QKeySequence::SelectPreviousWord, [](DisplayField& f) { f.move_by_span(false, true); }},
+        {QKeySequence::SelectNextWord, [](DisplayField& f) { f.move_by_span(true, true); }},
     };
     for (const Binding& binding : BINDINGS) {
         if (event->matches(binding.key)) {
@@ -393,12 +407,8 @@ void DisplayField::mouseDoubleClickEvent(QMouseEvent* event) {
     const qreal x = event->position().x();
     int character = line.boundary_at(x);
     if (character == shown.size() || (character > 0 && x < line.x_of(character))) --character;
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
-    words.setPosition(character + 1);
-    const qsizetype start = words.toPreviousBoundary();
-    words.setPosition(character);
-    const qsizetype stop = words.toNextBoundary();
-    if (start >= 0 && stop >= 0) select(static_cast<int>(start), static_cast<int>(stop));
+    const auto [start, stop] = span_at(shown, character, span_rule());
+    select(start, stop);
 }
 
 void DisplayField::drag_on() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/line_view.h"
+#include "ui/number_spans.h"
 
 class QStyleOptionFrame;
 
@@ -30,10 +31,14 @@ class ObservableText;
 /// than the field, each edge that hides text fades out under a small arrow in the
 /// highlight colour that points to the hidden part; the mouse wheel (vertical or
 /// horizontal) scrolls the line, Home and End go to its ends, and a selection dragged
-/// beyond an edge keeps growing while the pointer stays there. Each new text is shown from
-/// its end. Texts named with `set_fitted_texts` are condensed horizontally just enough to
-/// fit whole; every other text keeps the field's font. Its accessible name is "Display";
-/// assistive technology reads it as a read-only line edit (`DisplayAccessible`).
+/// beyond an edge keeps growing while the pointer stays there; a text that fits stays
+/// where it is, its end at the right edge. Each new text is shown from its end. Ctrl+Left
+/// and Ctrl+Right move the cursor by numbers (with Shift they select), and a double click
+/// selects the number under the pointer (`SpanRule`). Texts named with `set_fitted_texts`
+/// are condensed horizontally just enough to fit whole; every other text keeps the field's
+/// font. Its accessible name is "Display"; assistive technology reads it as a read-only
+/// line edit (`DisplayAccessible`), through which it also reads and moves the cursor and
+/// the selection with the members below.
 ///
 /// Positions in the text are boundaries between characters, counted in UTF-16 units from
 /// 0 to the text's size. The cursor is the moving end of the selection; it is not drawn.
@@ -156,7 +161,8 @@ class DisplayField : public QWidget {
     /// Ends a selection drag and makes the selection the primary selection.
     /// @param event the release; only the left button's offers the selection
     void mouseReleaseEvent(QMouseEvent* event) override;
-    /// Selects the word under the pointer.
+    /// Selects the number under the pointer, or the operators it stands in; a word of a
+    /// message.
     /// @param event the double click; a button other than the left one is ignored
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -186,6 +192,10 @@ class DisplayField : public QWidget {
     void fit_font(const QString& text);
     /// Moves the cursor by a number of characters, negative to the left.
     void move_cursor(int characters, bool mark);
+    /// Moves the cursor to the end of the next number, or to the start of the one before.
+    void move_by_span(bool right, bool mark);
+    /// How the shown text splits into numbers: a message into words.
+    SpanRule span_rule() const;
     /// Moves the view by a number of characters, negative to the left.
     void scroll_by(int characters);
     /// Makes the selection the X11 primary selection, where the system has one.
