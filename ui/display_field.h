@@ -59,29 +59,9 @@ class DisplayField : public QWidget {
     /// @param texts the texts; a text shown that is not among them keeps the field's font
     void set_fitted_texts(QStringList texts);
 
-    /// Shows a text from its end, with nothing selected, condensed first when it is a
-    /// fitted text. Assistive technology is told a text that extends the one shown as the
-    /// part added, one that the shown text extends as the part removed, and any other
-    /// changed text as the whole line replaced.
-    /// @param text the new text
-    void show_text(const QString& text);
-
     /// The text shown.
     /// @return the whole text, also where it is out of sight
     const QString& text() const { return shown; }
-
-    /// The font of the texts that are not condensed.
-    /// @return the font given at construction
-    const QFont& base_font() const { return font_base; }
-
-    /// The rectangle in which the text is laid out: the field less its frame and a few
-    /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
-    /// @return the rectangle in widget coordinates
-    QRect text_rect() const;
-
-    /// The edges at which the text runs out of sight.
-    /// @return Qt::LeftEdge, Qt::RightEdge, both or none
-    Qt::Edges hidden_edges() const { return line.hidden_edges(); }
 
     /// The position nearest to a point, among those in or just beyond the view.
     /// @param point the point in widget coordinates
@@ -106,24 +86,13 @@ class DisplayField : public QWidget {
     /// @return the position
     int selection_end() const { return std::max(anchor, cursor); }
 
-    /// The selected characters.
-    /// @return the text between selection_start() and selection_end()
-    QString selected_text() const;
-
     /// Selects the text between two positions and scrolls the cursor into view.
     /// @param anchor_position the fixed end, clamped to the text
     /// @param cursor_position the moving end, clamped to the text
     void select(int anchor_position, int cursor_position);
 
-    /// Selects the whole text.
-    void select_all();
-
     /// Clears the selection; the cursor stays.
     void deselect();
-
-    /// Puts the selected characters on the clipboard, every one of them; nothing happens
-    /// when nothing is selected.
-    void copy() const;
 
     /// Scrolls the least needed to show the text between two positions, its start when it
     /// does not fit.
@@ -170,6 +139,22 @@ class DisplayField : public QWidget {
     /// Width of the fade at an edge that hides text, in widths of the digit "0".
     static constexpr double FADE_DIGITS = 2.0;
 
+    /// Shows a text from its end, with nothing selected, condensed first when it is a
+    /// fitted text. Assistive technology is told of the cursor's move first, then of a text
+    /// that extends the one shown as the part added, of one that the shown text extends as
+    /// the part removed, and of any other changed text as the whole line replaced.
+    /// @param text the new text
+    void show_text(const QString& text);
+    /// The rectangle in which the text is laid out: the field less its frame and a few
+    /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
+    QRect text_rect() const;
+    /// The characters between selection_start() and selection_end().
+    QString selected_text() const;
+    /// Selects the whole text.
+    void select_all();
+    /// Puts the selected characters on the clipboard, every one of them; nothing happens
+    /// when nothing is selected.
+    void copy() const;
     /// Moves the cursor to the start of the text and shows it there.
     /// @param mark true to extend the selection, false to clear it
     void home(bool mark);
