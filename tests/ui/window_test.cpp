@@ -327,6 +327,7 @@ std::vector<int> text_columns(DisplayField& field) {
 
 Q_DECLARE_METATYPE(Route)
 Q_DECLARE_METATYPE(Key)
+Q_DECLARE_METATYPE(QList<Key>)
 Q_DECLARE_METATYPE(MakeEntry)
 
 class WindowTest : public QObject {
@@ -353,6 +354,10 @@ class WindowTest : public QObject {
     void messages_show_whole();
     void superscripts_come_from_one_face();
     void long_result_is_marked_scrolled_and_copied();
+    void text_that_fits_stays_put_data();
+    void text_that_fits_stays_put();
+    void keys_move_and_select_by_numbers_data();
+    void keys_move_and_select_by_numbers();
     void selection_dragged_past_an_edge_keeps_growing();
     void long_entry_is_shown_and_copied_whole();
     void no_menu_takes_the_keyboard();
@@ -1008,6 +1013,114 @@ void WindowTest::superscripts_come_from_one_face() {
                                 .arg(c.unicode(), 4, 16, QLatin1Char('0'))
                                 .arg(runs.front().rawFont().familyName())));
     }
+}
+
+void WindowTest::text_that_fits_stays_put_data() {
+    QTest::addColumn<Key>("key");
+
+    QTest::newRow("Home") << Key{Qt::Key_Home, Qt::NoModifier, ""};
+    QTest::newRow("End") << Key{Qt::Key_End, Qt::NoModifier, ""};
+    QTest::newRow("Shift+Home") << Key{Qt::Key_Home, Qt::ShiftModifier, ""};
+    QTest::newRow("Shift+End") << Key{Qt::Key_End, Qt::ShiftModifier, ""};
+    QTest::newRow("Ctrl+Home") << Key{Qt::Key_Home, Qt::ControlModifier, ""};
+    QTest::newRow("Left") << Key{Qt::Key_Left, Qt::NoModifier, ""};
+    QTest::newRow("Shift+Left") << Key{Qt::Key_Left, Qt::ShiftModifier, ""};
+    QTest::newRow("Ctrl+Left") << Key{Qt::Key_Left, Qt::ControlModifier, ""};
+    QTest::newRow("Ctrl+Shift+Left")
+        << Key{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, ""};
+    QTest::newRow("Ctrl+A") << Key{Qt::Key_A, Qt::ControlModifier, "\x01"};
+}
+
+// A text that fits the field stands against its right edge, whatever key moves the cursor
+// or selects; the view scrolls only a text that does not fit.
+void WindowTest::text_that_fits_stays_put() {
+    QFETCH(Key, key);
+
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->setFocus();
+    // Two messages, the widest ones, and a short result.
+    for (const QStringList& clicks :
+         {clicks_showing("Result is too high"), clicks_showing("Cannot divide by zero"),
+          QStringList{"AC", "2", "+", "3", "="}}) {
+        click(*app, clicks);
+        field->repaint();
+        const QString text = shown(*field);
+        const int last = static_cast<int>(text.size()) - 1;
+        const QRect first_before = character_in(*field, 0);
+        const QRect last_before = character_in(*field, last);
+        // Twice: a second press of an end key must not move it either.
+        for (int i = 0; i < 2; ++i) press(*app, key.key, key.text, key.modifiers);
+        field->repaint();
+        QCOMPARE(shown(*field), text);
+        QCOMPARE(character_in(*field, 0), first_before);
+        QCOMPARE(character_in(*field, last), last_before);
+        QCOMPARE(hidden_edges(*field), Qt::Edges());
+    }
+}
+
+void WindowTest::keys_move_and_select_by_numbers_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<Key>>("keys");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selection");
+
+    const Key left{Qt::Key_Left, Qt::ControlModifier, ""};
+    const Key right{Qt::Key_Right, Qt::ControlModifier, ""};
+    const Key select_left{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, ""};
+    const Key select_right{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, ""};
+    const Key home{Qt::Key_Home, Qt::NoModifier, ""};
+    const QStringList sum{"1", "2", "+", "3", "4"};
+
+    // From the end of 12+34.
+    QTest::newRow("to the last number") << sum << QList<Key>{left} << 3 << "";
+    QTest::newRow("to the first number") << sum << QList<Key>{left, left} << 0 << "";
+    QTest::newRow("stays at the start") << sum << QList<Key>{left, left, left} << 0 << "";
+    QTest::newRow("select the last number") << sum << QList<Key>{select_left} << 3 << "34";
+    QTest::newRow("select two numbers")
+        << sum << QList<Key>{select_left, select_left} << 0 << "12+34";
+    // From the start of 12+34: to the end of each number.
+    QTest::newRow("to the end of the first number") << sum << QList<Key>{home, right} << 2 << "";
+    QTest::newRow("to the end of the next number")
+        << sum << QList<Key>{home, right, right} << 5 << "";
+    QTest::newRow("select the first number")
+        << sum << QList<Key>{home, select_right} << 2 << "12";
+    QTest::newRow("select on past an operator")
+        << sum << QList<Key>{home, select_right, select_right} << 5 << "12+34";
+    // The operator x is a letter, yet it separates numbers.
+    QTest::newRow("x separates") << QStringList{"2", "x", "3"} << QList<Key>{left} << 2 << "";
+    // 2¹⁰x3: the exponent is a number of its own.
+    QTest::newRow("exponent")
+        << QStringList{"2", "^", "1", "0", "x", "3"} << QList<Key>{select_left, select_left} << 1
+        << "¹⁰x3";
+    // ³√8: the degree, the radicand.
+    QTest::newRow("root") << QStringList{"3", "sqrt", "8"} << QList<Key>{left, left} << 0 << "";
+    // 2⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+, an exponent ln 1.00001 with an exponent of its own.
+    QTest::newRow("exponent with an exponent")
+        << QStringList{"2", "^", "ln", "1", ".", "0", "0", "0", "0", "1", "+"}
+        << QList<Key>{select_left} << 1 << "⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+";
+    QTest::newRow("message by words")
+        << clicks_showing("Cannot divide by zero") << QList<Key>{select_left, select_left} << 14
+        << "by zero";
+}
+
+void WindowTest::keys_move_and_select_by_numbers() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<Key>, keys);
+    QFETCH(int, cursor);
+    QFETCH(QString, selection);
+
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->setFocus();
+    click(*app, clicks);
+    const QString text = shown(*field);
+    for (const Key& key : keys) press(*app, key.key, key.text, key.modifiers);
+    QCOMPARE(cursor_of(*field), cursor);
+    QCOMPARE(selected(*field), selection);
+    QCOMPARE(shown(*field), text);
 }
 
 void WindowTest::long_result_is_marked_scrolled_and_copied() {
