@@ -36,75 +36,32 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     /// @return the state
     QAccessible::State state() const override;
 
-    /// This object for the text interface; the widget's interfaces otherwise.
+    /// This object for the text interface, and no editable-text interface; the widget's
+    /// interfaces otherwise.
     /// @param type the interface asked for
     /// @return the interface, or nullptr
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    /// The selection's ends when there is one (index 0), else 0 and 0.
-    /// @param index the selection's index
-    /// @param start the first selected offset
-    /// @param end the offset after the selection
+    // QAccessibleTextInterface over the field's whole text, as Qt documents it; only what
+    // is the field's own is said here. The field has at most one selection (index 0; other
+    // indexes change nothing), moving the cursor clears it, a character out of sight has
+    // the rectangle where it would be drawn (an offset out of range an empty one), and the
+    // text has no attributes.
+    /// @cond
     void selection(int index, int* start, int* end) const override;
-
-    /// How many selections there are.
-    /// @return 1 with a selection, else 0
     int selectionCount() const override;
-
-    /// Selects the text between two offsets; the field has one selection only.
-    /// @param start the first offset
-    /// @param end the offset after the last character
     void addSelection(int start, int end) override;
-
-    /// Clears the selection.
-    /// @param index the selection's index; only 0 has an effect
     void removeSelection(int index) override;
-
-    /// Selects the text between two offsets.
-    /// @param index the selection's index; only 0 has an effect
-    /// @param start the first offset
-    /// @param end the offset after the last character
     void setSelection(int index, int start, int end) override;
-
-    /// The cursor's offset.
-    /// @return the offset
     int cursorPosition() const override;
-
-    /// Moves the cursor and clears the selection.
-    /// @param position the offset
     void setCursorPosition(int position) override;
-
-    /// The characters between two offsets.
-    /// @param start the first offset
-    /// @param end the offset after the last character
-    /// @return the characters, empty when end < start
     QString text(int start, int end) const override;
-
-    /// The length of the text.
-    /// @return the number of UTF-16 units
     int characterCount() const override;
-
-    /// The rectangle of a character, out of sight too.
-    /// @param offset the character's offset
-    /// @return the rectangle in screen coordinates, empty for an offset out of range
     QRect characterRect(int offset) const override;
-
-    /// The offset nearest to a point.
-    /// @param point the point in screen coordinates
-    /// @return the offset
     int offsetAtPoint(const QPoint& point) const override;
-
-    /// Scrolls the field to show the text between two offsets.
-    /// @param start the first offset
-    /// @param end the offset after the last character
     void scrollToSubstring(int start, int end) override;
-
-    /// The text has no attributes.
-    /// @param offset the offset asked about
-    /// @param start set to 0, the start of the run without attributes
-    /// @param end set to the length of the text, the run's end
-    /// @return an empty text
     QString attributes(int offset, int* start, int* end) const override;
+    /// @endcond
 
   private:
     DisplayField& field() const;
