@@ -74,7 +74,7 @@ typed_shows() {  # name, expected display, wtype arguments...
 typed_shows "2, dead circumflex, space, 3" "2³" 2 -k dead_circumflex -k space 3
 typed_shows "... Return" "8" 2 -k dead_circumflex -k space 3 -k Return
 typed_shows "1 + and a composed 42" "1+42" 1 + -k dead_circumflex a
-typed_shows "7, a composed +-, 5" "75" 7 -k dead_circumflex m 5
+typed_shows "7, a composed +-, a composed 42" "742" 7 -k dead_circumflex m -k dead_circumflex a
 
 swaymsg -q "[pid=$app_pid] kill"
 wait_exit "$app_pid"

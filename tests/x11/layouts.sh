@@ -36,8 +36,8 @@ for layout in de fr; do
     display_shows "$layout: ... Return" "8"
     xdotool key Escape 1 plus dead_circumflex a
     display_shows "$layout: 1 + and a composed 42" "1+42"
-    xdotool key Escape 7 dead_circumflex m 5
-    display_shows "$layout: 7, a composed +-, 5" "75"
+    xdotool key Escape 7 dead_circumflex m dead_circumflex a
+    display_shows "$layout: 7, a composed +-, a composed 42" "742"
     close_window
     check "$layout: exit status after closing the window" "$exit_status" 0
 done
