@@ -15,6 +15,7 @@ import math
 import os
 import pty
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -33,9 +34,13 @@ class Orca:
     def __init__(self):
         pid, fd = pty.fork()
         if pid == 0:
-            os.execvp("orca", ["orca", "--replace", "--disable", "braille", "--disable",
-                               "main-window", "--disable", "splash-window",
-                               "--debug-file", "/dev/stdout"])
+            # Orca stops, or with --replace kills, any other Orca of the same user that
+            # pgrep finds; in a process namespace of its own it finds none, and tests of
+            # other trees may run at the same time.
+            os.execvp("unshare", ["unshare", "--pid", "--fork", "--mount-proc",
+                                  "--kill-child=SIGKILL", "orca", "--disable", "braille",
+                                  "--disable", "main-window", "--disable", "splash-window",
+                                  "--debug-file", "/dev/stdout"])
         self.pid, self.fd = pid, fd
         self.spoken = []
         self.lock = threading.Lock()
@@ -74,7 +79,8 @@ class Orca:
         return self.lines(start)
 
     def stop(self):
-        os.kill(self.pid, 15)
+        # unshare ignores SIGTERM while it waits; its child, Orca, dies with it.
+        os.kill(self.pid, signal.SIGKILL)
         os.waitpid(self.pid, 0)
 
 

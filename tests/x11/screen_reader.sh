@@ -11,7 +11,7 @@ calculator=$(readlink -f "$1")
 button_cells=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../shared/x11.sh"
-require_tools orca xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher
+require_tools orca unshare xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher
 # The system's Python, which holds pyatspi (python3-pyatspi), whatever python3 is on PATH.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' || { echo "FAIL: pyatspi is not installed"; exit 1; }
