@@ -25,12 +25,14 @@ bool is_superscript(char32_t c) {
 // An operator that is a letter ("x") separates like any other operator.
 bool is_operator_letter(char32_t c) {
     const std::string text = QString::fromUcs4(&c, 1).toStdString();
-    return std::ranges::any_of(OPERATORS, [&](const OperatorInfo& row) { return row.text == text; });
+    return std::ranges::any_of(OPERATORS,
+                               [&](const OperatorInfo& row) { return row.text == text; });
 }
 
 Kind kind_of(char32_t c, SpanRule rule) {
     const bool letter = QChar::isLetter(c);
-    if (rule == SpanRule::Words) return letter || QChar::isNumber(c) ? Kind::Letters : Kind::Separator;
+    if (rule == SpanRule::Words)
+        return letter || QChar::isNumber(c) ? Kind::Letters : Kind::Separator;
     if (is_superscript(c)) return Kind::Superscript;
     if (QChar::isNumber(c) || c == U'.') return Kind::Baseline;
     if (letter && !is_operator_letter(c)) return Kind::Letters;
@@ -43,7 +45,8 @@ Kind kind_of(char32_t c, SpanRule rule) {
 std::vector<Kind> kinds(QStringView text, SpanRule rule) {
     const std::u32string code_points = text.toString().toStdU32String();
     std::vector<Kind> by_point(code_points.size());
-    for (std::size_t i = 0; i < code_points.size(); ++i) by_point[i] = kind_of(code_points[i], rule);
+    for (std::size_t i = 0; i < code_points.size(); ++i)
+        by_point[i] = kind_of(code_points[i], rule);
     if (rule == SpanRule::Numbers) {
         const auto digit = [&](std::size_t i) {
             return i < code_points.size() &&

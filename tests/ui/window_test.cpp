@@ -1084,25 +1084,22 @@ void WindowTest::keys_move_and_select_by_numbers_data() {
     QTest::newRow("to the end of the first number") << sum << QList<Key>{home, right} << 2 << "";
     QTest::newRow("to the end of the next number")
         << sum << QList<Key>{home, right, right} << 5 << "";
-    QTest::newRow("select the first number")
-        << sum << QList<Key>{home, select_right} << 2 << "12";
+    QTest::newRow("select the first number") << sum << QList<Key>{home, select_right} << 2 << "12";
     QTest::newRow("select on past an operator")
         << sum << QList<Key>{home, select_right, select_right} << 5 << "12+34";
     // The operator x is a letter, yet it separates numbers.
     QTest::newRow("x separates") << QStringList{"2", "x", "3"} << QList<Key>{left} << 2 << "";
     // 2¹⁰x3: the exponent is a number of its own.
-    QTest::newRow("exponent")
-        << QStringList{"2", "^", "1", "0", "x", "3"} << QList<Key>{select_left, select_left} << 1
-        << "¹⁰x3";
+    QTest::newRow("exponent") << QStringList{"2", "^", "1", "0", "x", "3"}
+                              << QList<Key>{select_left, select_left} << 1 << "¹⁰x3";
     // ³√8: the degree, the radicand.
     QTest::newRow("root") << QStringList{"3", "sqrt", "8"} << QList<Key>{left, left} << 0 << "";
     // 2⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+, an exponent ln 1.00001 with an exponent of its own.
     QTest::newRow("exponent with an exponent")
         << QStringList{"2", "^", "ln", "1", ".", "0", "0", "0", "0", "1", "+"}
         << QList<Key>{select_left} << 1 << "⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+";
-    QTest::newRow("message by words")
-        << clicks_showing("Cannot divide by zero") << QList<Key>{select_left, select_left} << 14
-        << "by zero";
+    QTest::newRow("message by words") << clicks_showing("Cannot divide by zero")
+                                      << QList<Key>{select_left, select_left} << 14 << "by zero";
 }
 
 void WindowTest::keys_move_and_select_by_numbers() {
