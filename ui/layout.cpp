@@ -69,21 +69,27 @@ QFrame* transparent_frame(const char* name, QWidget* parent) {
     return frame;
 }
 
-// Hands each key press to the engine exactly once. An application-wide filter sees a press
-// first at the native window and then at every widget it propagates to; only the widget
-// that the window delivers keys to (its focus widget, else the window itself) counts.
-// The event then goes on, so the display keeps its own select-all and copy keys.
+// Hands each key press, and each text that an input method commits, to the engine exactly
+// once. An application-wide filter sees an event first at the native window and then at
+// every widget it propagates to; only the widget that the window delivers keys to (its
+// focus widget, else the window itself) counts. The event then goes on, so the display
+// keeps its own select-all and copy keys.
 class KeyForwarder : public QObject {
   public:
     KeyForwarder(QWidget& window, ButtonPress& engine)
         : window(window), engine(engine), native_keysym(native_key_is_keysym()) {}
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::InputMethod) return false;
         QWidget* target = window.focusWidget();
         if (target == nullptr) target = &window;
-        if (receiver == target) {
+        if (receiver != target) return false;
+        if (type == QEvent::KeyPress) {
             engine.on_key(to_key_event(static_cast<const QKeyEvent&>(*event), native_keysym));
+        } else {
+            const QString typed = static_cast<const QInputMethodEvent*>(event)->commitString();
+            if (!typed.isEmpty()) engine.on_key(typed_text_event(typed));
         }
         return false;
     }
@@ -253,6 +259,8 @@ void App::start_loading_images() {
 }
 
 void App::bind_keys() {
+    // With no widget focused the window takes the keys, so it takes input methods too.
+    setAttribute(Qt::WA_InputMethodEnabled);
     key_forwarder = std::make_unique<KeyForwarder>(*this, btnPress);
     qApp->installEventFilter(key_forwarder.get());
 }
