@@ -43,8 +43,6 @@ QImage load_button_image(const std::filesystem::path& file, double size, qreal d
     std::string why;
     std::optional<QImage> image = read_image_file(file, why);
     if (!image) throw StartupError("Cannot read the button image " + file.string() + ": " + why);
-    // Scaling keeps the format: a palette image would come back dithered to its palette.
-    image->convertTo(QImage::Format_ARGB32_Premultiplied);
     const int edge = static_cast<int>(std::lround(size * device_pixel_ratio));
     QImage scaled = image->scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(device_pixel_ratio);

@@ -131,18 +131,23 @@ QByteArray png_chunk(const char* type, const QByteArray& data) {
     return chunk;
 }
 
-// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
-// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
-QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+// A 16 x 16 image of a colour type at 8 bits whose filtered lines are `lines`, with `more`
+// chunks after the header.
+QByteArray png_of_lines(char colour, const QByteArray& lines, const QByteArray& more = {}) {
     QByteArray header(13, '\0');
     put_big_endian(header, 0, 16);
     put_big_endian(header, 4, 16);
     header[8] = 8;  // bits per sample
-    header[9] = 6;  // RGBA
-    const QByteArray data(16 * (1 + 16 * 4) + extra, '\0');
+    header[9] = colour;
     // qCompress puts the length before a zlib stream.
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + more +
-           png_chunk("IDAT", qCompress(data, 9).sliced(4)) + png_chunk("IEND", {});
+           png_chunk("IDAT", qCompress(lines, 9).sliced(4)) + png_chunk("IEND", {});
+}
+
+// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
+// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
+QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+    return png_of_lines(6, QByteArray(16 * (1 + 16 * 4) + extra, '\0'), more);
 }
 
 MakeEntry file_of(const QByteArray& bytes) {
@@ -197,6 +202,12 @@ std::vector<BadEntry> bad_entries() {
         // One byte more than the image needs.
         {"one byte of image data too many", file_of(png_of_zeros(1)),
          "image data inflates to more than"},
+        // Faults that only decoding finds, which libpng would also report on standard error.
+        {"line of an unknown filter type",
+         file_of(png_of_lines(6, QByteArray(16 * (1 + 16 * 4), '\0').replace(0, 1, "\5"))),
+         "its image data is damaged (a line of filter type 5)"},
+        {"palette image without a palette", file_of(png_of_lines(3, QByteArray(16 * 17, '\0'))),
+         "it has no palette before its image data"},
         {"compressed text past its bound",
          file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) +
                                                         qCompress(QByteArray(2 << 20, ' '), 9).sliced(4)))),
