@@ -207,8 +207,6 @@ void App::create_buttons() {
     for (int r = 0; r < GRID_ROWS; ++r) grid->setRowStretch(r, 1);
     for (int c = 0; c < GRID_COLS; ++c) grid->setColumnStretch(c, 1);
 
-    button_frame->setStyleSheet(Button::style_sheet());
-
     // Rethrows the StartupError of a missing or unreadable image.
     const std::vector<QImage> images = button_images.get();
     tooltips.reserve(BUTTONS_CONFIG.size());
