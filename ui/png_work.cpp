@@ -302,11 +302,6 @@ std::optional<std::string> decode_png(std::string_view bytes, int max_edge,
         return "there is no memory for its " + std::to_string(header.width) + " x " +
                std::to_string(header.height) + " pixels";
     }
-    const std::uint64_t needed = image_data_bytes(header);
-    const std::string too_much = "its image data inflates to more than the " +
-                                 std::to_string(needed) + " bytes that a " +
-                                 std::to_string(header.width) + " x " +
-                                 std::to_string(header.height) + " image needs";
     ImageStream stream(chunks.image_data);
     const auto next_line = [&stream](std::uint8_t* line, std::size_t size) {
         switch (stream.read(line, size)) {
@@ -320,7 +315,11 @@ std::optional<std::string> decode_png(std::string_view bytes, int max_edge,
     if (auto fault = decode_lines(header, colours, next_line, first, stride)) return fault;
     switch (stream.end()) {
         case ImageStream::End::Clean: return std::nullopt;
-        case ImageStream::End::TooMuch: return too_much;
+        case ImageStream::End::TooMuch:
+            return "its image data inflates to more than the " +
+                   std::to_string(image_data_bytes(header)) + " bytes that a " +
+                   std::to_string(header.width) + " x " + std::to_string(header.height) +
+                   " image needs";
         case ImageStream::End::Short: return "its image data ends before the image does";
         case ImageStream::End::Damaged: break;
     }
