@@ -6,17 +6,14 @@
 // for every row of the button table, in the table's grid) with no images, no
 // settings and no styling.
 //
-//   bare_window [--icons] [--images DIR] [--stylesheet] [--font FAMILY] [--mirror]
+//   bare_window [--images DIR] [--stylesheet] [--font FAMILY] [--mirror]
 //
-// --icons gives the buttons the calculator's images the way a plain Qt program
-// does: built into the program as resources, each a QIcon of its file that Qt
-// reads and scales when the button is first drawn. This is the bare window
-// that the calculator's start is measured against.
-//
-// Each other option adds one piece of the calculator's own work, so the
-// benchmarks can tell what each piece costs on top of the bare window:
+// Each option adds one piece of the calculator's own work, so the benchmarks
+// can tell what each piece costs on top of the bare window:
 //   --images DIR   decode the button PNGs from DIR and scale each to the
-//                  button size as the button's icon
+//                  button size as the button's icon; ":/assets" takes the
+//                  calculator's images built into this program as resources,
+//                  the way a plain Qt program ships its images
 //   --stylesheet   flat, transparent buttons through a style sheet
 //   --font FAMILY  give the display field this font family at the
 //                  calculator's display size
@@ -62,7 +59,6 @@ constexpr int BUTTON_SIZE = static_cast<int>(metrics::button_size(WINDOW_W) + 0.
 constexpr int DISPLAY_FONT_PX = metrics::display_font_size(WINDOW_W);
 
 struct Options {
-    bool icons = false;
     QString images_dir;
     QString font_family;
     bool stylesheet = false;
@@ -73,9 +69,7 @@ std::optional<Options> parse_options(const QStringList& args) {
     Options options;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const bool has_value = i + 1 < args.size();
-        if (args[i] == QLatin1String("--icons")) {
-            options.icons = true;
-        } else if (args[i] == QLatin1String("--stylesheet")) {
+        if (args[i] == QLatin1String("--stylesheet")) {
             options.stylesheet = true;
         } else if (args[i] == QLatin1String("--mirror")) {
             options.mirror = true;
@@ -168,11 +162,7 @@ bool build_window(QMainWindow& window, const Options& options, ButtonPress* engi
         auto* button = new QPushButton(button_frame);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         const QString file = to_qstring(config.texture_file);
-        if (options.icons) {
-            button->setIcon(QIcon(QStringLiteral(":/assets/") + file));
-            button->setIconSize(QSize(BUTTON_SIZE, BUTTON_SIZE));
-            button->setFlat(true);
-        } else if (options.images_dir.isEmpty()) {
+        if (options.images_dir.isEmpty()) {
             button->setText(to_qstring(config.text));
         } else {
             const QImage image(QDir(options.images_dir).filePath(file));
@@ -215,7 +205,7 @@ int main(int argc, char** argv) {
     const std::optional<calc::Options> options = calc::parse_options(QApplication::arguments());
     if (!options) {
         std::fprintf(stderr,
-                     "usage: bare_window [--icons] [--images DIR] [--stylesheet] [--font FAMILY] "
+                     "usage: bare_window [--images DIR] [--stylesheet] [--font FAMILY] "
                      "[--mirror]\n");
         return 2;
     }

@@ -19,17 +19,18 @@
 //     does just after), which a shared, busy machine disturbs far less than
 //     wall time;
 //   - RSS: VmRSS of the program once it has settled after the map.
-// The reference is `bare_window --icons`: a plain Qt Widgets window of the
-// calculator's size, a line edit and a flat push button with the
-// calculator's image as its icon for every row of the button table, the
-// images built in as resources. Programs run alternately (one unmeasured
-// warm-up each first), each with a private HOME that keeps its settings
-// between runs, as a user's does; the report gives medians and the ratios of
-// the calculator's medians to the reference's. --variants adds bare windows
-// with text buttons and one piece of the calculator's work each (its images
-// read from --images DIR, a style sheet for flat buttons, the Arial font) to
-// show what every piece costs; --extra adds any other program, such as
-// another build of the calculator, to the same interleaved runs.
+// The reference is `bare_window --images :/assets`: a plain Qt Widgets window
+// of the calculator's size, a line edit and a flat push button for every row
+// of the button table, each with the calculator's image, read by Qt from the
+// resources built into the program and scaled once to the button's size, as
+// its icon. Programs run alternately (one unmeasured warm-up each first), each
+// with a private HOME that keeps its settings between runs, as a user's does;
+// the report gives medians and each program's ratios to the reference's.
+// --variants adds bare windows with text buttons and one piece of the
+// calculator's work each (its images read from the files in --images DIR, a
+// style sheet for flat buttons, the Arial font) to show what every piece
+// costs; --extra adds any other program, such as another build of the
+// calculator, to the same interleaved runs.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -314,7 +315,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
 std::vector<Program> programs_for(const Options& options, const fs::path& work_dir) {
     const std::string bare = CALC_BARE_PATH;
     std::vector<Program> programs{{"calculator", {options.app}, {}},
-                                  {"bare_window", {bare, "--icons"}, {}}};
+                                  {"bare_window", {bare, "--images", ":/assets"}, {}}};
     if (options.variants) {
         programs.push_back({"bare_text", {bare}, {}});
         programs.push_back({"bare+images", {bare, "--images", options.images}, {}});
