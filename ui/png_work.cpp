@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "ui/png_lines.h"

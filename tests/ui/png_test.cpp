@@ -7,10 +7,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ui/png_work.h"
