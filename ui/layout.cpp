@@ -208,11 +208,12 @@ void App::create_buttons() {
     for (int c = 0; c < GRID_COLS; ++c) grid->setColumnStretch(c, 1);
 
     // Rethrows the StartupError of a missing or unreadable image.
-    const std::vector<QImage> images = button_images.get();
+    std::vector<QImage> images = button_images.get();
     tooltips.reserve(BUTTONS_CONFIG.size());
     for (std::size_t i = 0; i < BUTTONS_CONFIG.size(); ++i) {
         const ButtonConfig& config = BUTTONS_CONFIG[i];
-        const QPixmap image = QPixmap::fromImage(images[i]);
+        // Moved, so that the pixmap takes the image's pixels instead of a copy of them.
+        const QPixmap image = QPixmap::fromImage(std::move(images[i]));
         const QString help = QString::fromUtf8(config.tooltip_text.data(),
                                                static_cast<qsizetype>(config.tooltip_text.size()));
         auto* button = new Button(std::string(config.text), image, help, button_frame);
