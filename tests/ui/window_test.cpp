@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,18 +133,23 @@ QByteArray png_chunk(const char* type, const QByteArray& data) {
     return chunk;
 }
 
-// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
-// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
-QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+// A 16 x 16 image of a colour type at 8 bits whose filtered lines are `lines`, with `more`
+// chunks after the header.
+QByteArray png_of_lines(char colour, const QByteArray& lines, const QByteArray& more = {}) {
     QByteArray header(13, '\0');
     put_big_endian(header, 0, 16);
     put_big_endian(header, 4, 16);
     header[8] = 8;  // bits per sample
-    header[9] = 6;  // RGBA
-    const QByteArray data(16 * (1 + 16 * 4) + extra, '\0');
+    header[9] = colour;
     // qCompress puts the length before a zlib stream.
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + more +
-           png_chunk("IDAT", qCompress(data, 9).sliced(4)) + png_chunk("IEND", {});
+           png_chunk("IDAT", qCompress(lines, 9).sliced(4)) + png_chunk("IEND", {});
+}
+
+// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
+// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
+QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+    return png_of_lines(6, QByteArray(16 * (1 + 16 * 4) + extra, '\0'), more);
 }
 
 MakeEntry file_of(const QByteArray& bytes) {
@@ -197,6 +204,12 @@ std::vector<BadEntry> bad_entries() {
         // One byte more than the image needs.
         {"one byte of image data too many", file_of(png_of_zeros(1)),
          "image data inflates to more than"},
+        // Faults that only decoding finds, which libpng would also report on standard error.
+        {"line of an unknown filter type",
+         file_of(png_of_lines(6, QByteArray(16 * (1 + 16 * 4), '\0').replace(0, 1, "\5"))),
+         "its image data is damaged (a line of filter type 5)"},
+        {"palette image without a palette", file_of(png_of_lines(3, QByteArray(16 * 17, '\0'))),
+         "it has no palette before its image data"},
         {"compressed text past its bound",
          file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) +
                                                         qCompress(QByteArray(2 << 20, ' '), 9).sliced(4)))),
@@ -379,6 +392,7 @@ class WindowTest : public QObject {
     void bad_icon_is_left_out_data();
     void bad_icon_is_left_out();
     void only_shipped_icons_are_read();
+    void larger_icon_sizes_follow_the_first_frame();
 
   private:
     std::unique_ptr<App> shown_app(int width = 400);
@@ -1476,7 +1490,15 @@ void WindowTest::images_at_the_bounds_load() {
     QCOMPARE(scaled.pixel(36, 36), colour);
 }
 
-void WindowTest::bad_icon_is_left_out_data() { bad_image_stops_startup_data(); }
+void WindowTest::bad_icon_is_left_out_data() {
+    bad_image_stops_startup_data();
+    // An icon only serves at the size its name gives; one of 2048 pixels would make the
+    // X server's one request for the icon too large, and Qt would drop every size with it.
+    const int size = calc::icon_sizes().back();
+    QTest::newRow("not the size its name gives")
+        << file_of(png_of(QSize(size + 1, size + 1)))
+        << QStringLiteral("it is %1 x %1 pixels, not %2 x %2").arg(size + 1).arg(size);
+}
 
 namespace {
 
@@ -1484,34 +1506,79 @@ QString icon_file(const QString& folder, int size) {
     return folder + QStringLiteral("/%1.png").arg(size);
 }
 
+// Every shipped size of the icon, each an image of its size.
+void write_icons(const QString& folder) {
+    for (const int size : calc::icon_sizes()) {
+        QVERIFY(write_file(icon_file(folder, size), png_of(QSize(size, size))));
+    }
+}
+
+QList<QSize> square_sizes(std::span<const int> sizes) {
+    QList<QSize> squares;
+    for (const int size : sizes) squares.append(QSize(size, size));
+    return squares;
+}
+
+std::filesystem::path native_path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
 }  // namespace
 
-// Beside one good icon, a bad one at another shipped size is left out as a missing one
-// would be.
+// Among good icons, a bad one is named once in a warning and left out, the others kept.
 void WindowTest::bad_icon_is_left_out() {
     QFETCH(MakeEntry, make);
+    QFETCH(QString, reason);
 
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
-    const int good = calc::icon_sizes().front();
-    QVERIFY(write_file(icon_file(icons.path(), good), png_of(QSize(good, good))));
-    make(icon_file(icons.path(), calc::icon_sizes().back()));
+    write_icons(icons.path());
+    const QString bad = icon_file(icons.path(), calc::icon_sizes().back());
+    QVERIFY(QFile::remove(bad));
+    make(bad);
 
-    const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(good, good)});
+    // The program's name, then the file and the reason, on one line.
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^[a-z-]+: the window icon ") +
+                           QRegularExpression::escape(bad) + QStringLiteral(" is left out: .*") +
+                           QRegularExpression::escape(reason)));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const QIcon icon = calc::load_window_icon(native_path(icons.path()), calc::icon_sizes());
+    QCOMPARE(icon.availableSizes(), square_sizes(calc::icon_sizes().first(calc::icon_sizes().size() - 1)));
 }
 
 // Files of the folder other than the shipped ones are never read, however many or large.
 void WindowTest::only_shipped_icons_are_read() {
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
-    const int shipped = calc::icon_sizes().front();
-    QVERIFY(write_file(icon_file(icons.path(), shipped), png_of(QSize(shipped, shipped))));
+    write_icons(icons.path());
     QVERIFY(write_file(icon_file(icons.path(), 99), png_of(QSize(99, 99))));
     QVERIFY(write_file(icons.path() + QStringLiteral("/extra.png"), png_of(QSize(40, 40))));
 
-    const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(shipped, shipped)});
+    const QIcon icon = calc::load_window_icon(native_path(icons.path()), calc::icon_sizes());
+    QCOMPARE(icon.availableSizes(), square_sizes(calc::icon_sizes()));
+}
+
+// The window has the icon's small sizes from its start, and every size once its first frame
+// is painted.
+void WindowTest::larger_icon_sizes_follow_the_first_frame() {
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    write_icons(icons.path());
+    const std::span<const int> sizes = calc::icon_sizes();
+    const auto first = static_cast<std::size_t>(
+        std::ranges::upper_bound(sizes, calc::FIRST_ICON_SIZE) - sizes.begin());
+    QVERIFY(first > 0 && first < sizes.size());
+
+    QWidget window;
+    calc::set_window_icon(window, native_path(icons.path()));
+    QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes.first(first)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    wait_until([&] { return QApplication::windowIcon().availableSizes().size() > qsizetype(first); });
+    QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes));
+    QApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(WindowTest)
