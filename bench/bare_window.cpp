@@ -11,7 +11,9 @@
 // Each option adds one piece of the calculator's own work, so the benchmarks
 // can tell what each piece costs on top of the bare window:
 //   --images DIR   decode the button PNGs from DIR and scale each to the
-//                  button size as the button's icon
+//                  button size as the button's icon; ":/assets" takes the
+//                  calculator's images built into this program as resources,
+//                  the way a plain Qt program ships its images
 //   --stylesheet   flat, transparent buttons through a style sheet
 //   --font FAMILY  give the display field this font family at the
 //                  calculator's display size

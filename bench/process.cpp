@@ -97,7 +97,8 @@ std::vector<std::string> own_environment() {
 }
 
 std::vector<std::string> child_environment(const std::string& display, const fs::path& home,
-                                           const fs::path& runtime_dir) {
+                                           const fs::path& runtime_dir,
+                                           const std::string& bus_address) {
     static constexpr auto DROPPED = std::to_array<std::string_view>(
         {"DISPLAY", "HOME", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
          "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_SESSION_TYPE",
@@ -105,13 +106,15 @@ std::vector<std::string> child_environment(const std::string& display, const fs:
     std::vector<std::string> env;
     for (std::string& entry : own_environment()) {
         const std::string_view name = std::string_view(entry).substr(0, entry.find('='));
-        if (std::find(DROPPED.begin(), DROPPED.end(), name) == DROPPED.end()) {
+        const bool bus_given = !bus_address.empty() && name == "DBUS_SESSION_BUS_ADDRESS";
+        if (!bus_given && std::find(DROPPED.begin(), DROPPED.end(), name) == DROPPED.end()) {
             env.push_back(std::move(entry));
         }
     }
     env.push_back("DISPLAY=" + display);
     env.push_back("HOME=" + home.string());
     env.push_back("XDG_RUNTIME_DIR=" + runtime_dir.string());
+    if (!bus_address.empty()) env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address);
     return env;
 }
 
@@ -122,6 +125,26 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
+namespace {
+
+// Reads the first line that a program writes on the pipe, waiting up to 10 s.
+std::string first_line(int fd) {
+    std::string line;
+    pollfd pfd{fd, POLLIN, 0};
+    char c = 0;
+    while (poll(&pfd, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+}
+
+void terminate(pid_t pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+}  // namespace
+
 Xvfb::Xvfb(const fs::path& log) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -129,21 +152,24 @@ Xvfb::Xvfb(const fs::path& log) {
                                         "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
     pid = spawn(argv, own_environment(), Redirect{"/dev/null", log}, fds[1]);
     close(fds[1]);
-    std::string number;
-    pollfd pfd{fds[0], POLLIN, 0};
-    char c = 0;
-    while (pid > 0 && poll(&pfd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
-        number.push_back(c);
-    }
+    const std::string number = pid > 0 ? first_line(fds[0]) : std::string();
     close(fds[0]);
     if (!number.empty()) name = ":" + number;
 }
 
-Xvfb::~Xvfb() {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+Xvfb::~Xvfb() { terminate(pid); }
+
+SessionBus::SessionBus(const fs::path& log) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    const std::vector<std::string> argv{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                        "--print-address=3"};
+    pid = spawn(argv, own_environment(), Redirect{"/dev/null", log}, fds[1]);
+    close(fds[1]);
+    if (pid > 0) bus_address = first_line(fds[0]);
+    close(fds[0]);
 }
+
+SessionBus::~SessionBus() { terminate(pid); }
 
 }  // namespace calc::bench

@@ -71,9 +71,12 @@ std::vector<std::string> own_environment();
 /// @param display the X display name, such as ":5"
 /// @param home the program's home folder
 /// @param runtime_dir its XDG runtime folder (mode 0700)
+/// @param bus_address the session bus the program gets (DBUS_SESSION_BUS_ADDRESS); empty
+///        leaves this process's own, if any
 std::vector<std::string> child_environment(const std::string& display,
                                            const std::filesystem::path& home,
-                                           const std::filesystem::path& runtime_dir);
+                                           const std::filesystem::path& runtime_dir,
+                                           const std::string& bus_address = {});
 
 /// The whole contents of a text file; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
@@ -96,6 +99,27 @@ class Xvfb {
   private:
     pid_t pid = -1;
     std::string name;
+};
+
+/// A private D-Bus session bus (dbus-daemon --session), as every desktop session has one:
+/// a program started without any bus would have libdbus start one of its own. Terminated
+/// when the object goes.
+class SessionBus {
+  public:
+    /// Starts the bus and waits up to 10 s for it to announce its address.
+    /// @param log where the daemon's output goes
+    explicit SessionBus(const std::filesystem::path& log);
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    /// Terminates the bus and reaps it.
+    ~SessionBus();
+
+    /// The bus's address, empty when it did not start.
+    const std::string& address() const { return bus_address; }
+
+  private:
+    pid_t pid = -1;
+    std::string bus_address;
 };
 
 }  // namespace calc::bench

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/button.h"
 
-#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -15,36 +15,44 @@
 namespace calc {
 namespace {
 
-// No hover rule on purpose: the look stays the same while the pointer is over a button.
-// The faint plate while pressed is the only click feedback.
-constexpr auto BUTTON_STYLE =
-    "QPushButton { border: none; background: transparent; padding: 0px; }"
-    " QPushButton:pressed { background: rgba(255, 255, 255, 28); border-radius: 8px; }";
+// The faint plate while pressed is the only click feedback; nothing changes on hover.
+const QColor PRESSED_PLATE(255, 255, 255, 28);
+constexpr qreal PLATE_RADIUS = 8;
 
 }  // namespace
 
 Button::Button(std::string identifier, const QPixmap& image, const QString& accessible_name,
                QWidget* parent)
-    : QPushButton(parent), id(std::move(identifier)) {
+    : QPushButton(parent), id(std::move(identifier)), image(image) {
     setObjectName(QString::fromStdString("button_" + id));
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(accessible_name);
-    setIcon(QIcon(image));
     setIconSize(image.deviceIndependentSize().toSize());
 }
 
 QSize Button::sizeHint() const { return iconSize(); }
 
-QString Button::style_sheet() { return QString::fromLatin1(BUTTON_STYLE); }
+QSize Button::minimumSizeHint() const { return iconSize(); }
+
+void Button::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    if (isDown()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PRESSED_PLATE);
+        painter.drawRoundedRect(QRectF(rect()), PLATE_RADIUS, PLATE_RADIUS);
+    }
+    const QSize size = iconSize();
+    painter.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+                       image);
+}
 
 QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio) {
     std::string why;
     std::optional<QImage> image = read_image_file(file, why);
     if (!image) throw StartupError("Cannot read the button image " + file.string() + ": " + why);
-    // Scaling keeps the format: a palette image would come back dithered to its palette.
-    image->convertTo(QImage::Format_ARGB32_Premultiplied);
     const int edge = static_cast<int>(std::lround(size * device_pixel_ratio));
     QImage scaled = image->scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(device_pixel_ratio);

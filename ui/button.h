@@ -13,8 +13,10 @@ namespace calc {
 /// A calculator button that shows only its image and carries the identifier a click hands
 /// to the engine.
 ///
-/// Empty caption, no fill and no hover effect; it takes no keyboard focus, so Space or
-/// Return never clicks it behind the engine's back. Its accessible name is its help text.
+/// Empty caption, no fill, no border and no hover effect; while pressed, a faint rounded
+/// plate lies under the image. It draws itself, so no style sheet has to be parsed and
+/// matched for it. It takes no keyboard focus, so Space or Return never clicks it behind
+/// the engine's back. Its accessible name is its help text.
 class Button : public QPushButton {
   public:
     /// Creates the button.
@@ -34,14 +36,18 @@ class Button : public QPushButton {
     /// @return the icon size
     QSize sizeHint() const override;
 
-    /// The style sheet that gives buttons inside a widget their look: no fill, no border,
-    /// no hover effect, a faint plate while pressed. Set once on the widget that holds
-    /// them; a style sheet per button costs start-up time.
-    /// @return the style sheet
-    static QString style_sheet();
+    /// The smallest size: the icon size, since nothing lies around the image.
+    /// @return the icon size
+    QSize minimumSizeHint() const override;
+
+  protected:
+    /// Draws the plate while pressed, then the image in the middle.
+    /// @param event the area to draw
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     std::string id;
+    QPixmap image;
 };
 
 /// Loads a button image and scales it to a square of `size` device-independent pixels for
@@ -50,7 +56,7 @@ class Button : public QPushButton {
 /// @param file the PNG file
 /// @param size the edge length in device-independent pixels, > 0
 /// @param device_pixel_ratio device pixels per device-independent pixel, > 0
-/// @return the scaled image, with its device pixel ratio set
+/// @return the scaled image, premultiplied ARGB, with its device pixel ratio set
 /// @throws StartupError when the file is missing, is no regular file, is larger than
 ///         MAX_IMAGE_FILE_BYTES, is more than MAX_IMAGE_EDGE pixels wide or high, or is not
 ///         a readable PNG image (see `read_image_file`); the message names the file

@@ -28,6 +28,9 @@ QString DisplayAccessible::text(QAccessible::Text type) const {
 
 QAccessible::State DisplayAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
+    // Editable and read-only together, as Qt's read-only line edit reports itself: screen
+    // readers such as Orca speak the changes of editable text only.
+    state.editable = true;
     state.readOnly = true;
     state.selectableText = true;
     return state;
@@ -110,14 +113,20 @@ void tell_text_change(DisplayField& field, const QString& before) {
     }
 }
 
-void tell_selection_change(DisplayField& field, bool had_selection) {
+void tell_cursor_change(DisplayField& field, int old_start, int old_end, int old_cursor) {
     if (!QAccessible::isActive()) return;
-    if (!had_selection && field.selection_start() == field.selection_end()) {
-        QAccessibleTextCursorEvent event(&field, field.cursor_position());
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextSelectionEvent event(&field, field.selection_start(), field.selection_end());
+    const int start = field.selection_start();
+    const int end = field.selection_end();
+    const bool had_selection = old_start < old_end;
+    if ((had_selection || start < end) && (start != old_start || end != old_end)) {
+        QAccessibleTextSelectionEvent event(&field, start, end);
         event.setCursorPosition(field.cursor_position());
+        QAccessible::updateAccessibility(&event);
+    }
+    // A selection event carries the cursor already; the caret's own event follows a move
+    // that leaves nothing selected, as a line edit sends it.
+    if (field.cursor_position() != old_cursor && start == end) {
+        QAccessibleTextCursorEvent event(&field, field.cursor_position());
         QAccessible::updateAccessibility(&event);
     }
 }

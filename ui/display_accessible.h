@@ -10,7 +10,7 @@ class DisplayField;
 
 /// What assistive technology sees of the display: a read-only editable-text element, as
 /// it sees a read-only line edit, with the accessible text interface over the field's
-/// whole text (text, cursor, selection, character extents).
+/// whole text (text, cursor, selection, character extents) and no editable-text interface.
 ///
 /// Offsets are positions in the field's text (DisplayField). Only the field writes its
 /// text; the interface can move the cursor, select and scroll, never edit.
@@ -31,79 +31,37 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     /// @return the text
     QString text(QAccessible::Text type) const override;
 
-    /// A widget's state, read-only, with selectable text.
+    /// A widget's state, editable and read-only at once as a read-only line edit's, with
+    /// selectable text.
     /// @return the state
     QAccessible::State state() const override;
 
-    /// This object for the text interface; the widget's interfaces otherwise.
+    /// This object for the text interface, and no editable-text interface; the widget's
+    /// interfaces otherwise.
     /// @param type the interface asked for
     /// @return the interface, or nullptr
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    /// The selection's ends when there is one (index 0), else 0 and 0.
-    /// @param index the selection's index
-    /// @param start the first selected offset
-    /// @param end the offset after the selection
+    // QAccessibleTextInterface over the field's whole text, as Qt documents it; only what
+    // is the field's own is said here. The field has at most one selection (index 0; other
+    // indexes change nothing), moving the cursor clears it, a character out of sight has
+    // the rectangle where it would be drawn (an offset out of range an empty one), and the
+    // text has no attributes.
+    /// @cond
     void selection(int index, int* start, int* end) const override;
-
-    /// How many selections there are.
-    /// @return 1 with a selection, else 0
     int selectionCount() const override;
-
-    /// Selects the text between two offsets; the field has one selection only.
-    /// @param start the first offset
-    /// @param end the offset after the last character
     void addSelection(int start, int end) override;
-
-    /// Clears the selection.
-    /// @param index the selection's index; only 0 has an effect
     void removeSelection(int index) override;
-
-    /// Selects the text between two offsets.
-    /// @param index the selection's index; only 0 has an effect
-    /// @param start the first offset
-    /// @param end the offset after the last character
     void setSelection(int index, int start, int end) override;
-
-    /// The cursor's offset.
-    /// @return the offset
     int cursorPosition() const override;
-
-    /// Moves the cursor and clears the selection.
-    /// @param position the offset
     void setCursorPosition(int position) override;
-
-    /// The characters between two offsets.
-    /// @param start the first offset
-    /// @param end the offset after the last character
-    /// @return the characters, empty when end < start
     QString text(int start, int end) const override;
-
-    /// The length of the text.
-    /// @return the number of UTF-16 units
     int characterCount() const override;
-
-    /// The rectangle of a character, out of sight too.
-    /// @param offset the character's offset
-    /// @return the rectangle in screen coordinates, empty for an offset out of range
     QRect characterRect(int offset) const override;
-
-    /// The offset nearest to a point.
-    /// @param point the point in screen coordinates
-    /// @return the offset
     int offsetAtPoint(const QPoint& point) const override;
-
-    /// Scrolls the field to show the text between two offsets.
-    /// @param start the first offset
-    /// @param end the offset after the last character
     void scrollToSubstring(int start, int end) override;
-
-    /// The text has no attributes.
-    /// @param offset the offset asked about
-    /// @param start set to 0, the start of the run without attributes
-    /// @param end set to the length of the text, the run's end
-    /// @return an empty text
     QString attributes(int offset, int* start, int* end) const override;
+    /// @endcond
 
   private:
     DisplayField& field() const;
@@ -119,10 +77,13 @@ void install_display_accessible();
 /// @param before the text it showed before
 void tell_text_change(DisplayField& field, const QString& before);
 
-/// Tells assistive technology, when it listens, that a field's cursor moved or its
-/// selection changed.
+/// Tells assistive technology, when it listens, that a field's selection or cursor moved,
+/// as a line edit does: the selection when it changed, then the cursor when it moved and
+/// nothing is selected.
 /// @param field the field, with its new cursor and selection
-/// @param had_selection whether text was selected before
-void tell_selection_change(DisplayField& field, bool had_selection);
+/// @param old_start the selection's first position before
+/// @param old_end the position after the selection before; old_start for none
+/// @param old_cursor the cursor position before
+void tell_cursor_change(DisplayField& field, int old_start, int old_end, int old_cursor);
 
 }  // namespace calc

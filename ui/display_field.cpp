@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
@@ -24,6 +23,7 @@
 
 #include "engine/observable_text.h"
 #include "ui/display_accessible.h"
+#include "ui/number_spans.h"
 
 namespace calc {
 namespace {
@@ -58,6 +58,10 @@ DisplayField::DisplayField(const QFont& font, QWidget* parent)
     install_display_accessible();
     setFont(font_base);
     setFocusPolicy(Qt::StrongFocus);
+    // Input methods compose (a dead key then space gives "^") only for a widget that
+    // accepts them; the window hands what they commit to the engine. The field shows no
+    // text being composed.
+    setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     // A context menu grabs the keyboard: keys typed while it is open never reach the
@@ -83,10 +87,15 @@ void DisplayField::set_fitted_texts(QStringList texts) {
 
 void DisplayField::show_text(const QString& text) {
     fit_font(text);
+    const int old_start = selection_start();
+    const int old_end = selection_end();
+    const int old_cursor = cursor;
     const QString before = std::exchange(shown, text);
     anchor = cursor = static_cast<int>(shown.size());
     line.set_text(shown);
     update();
+    // The cursor first, then the text, in the order a line edit reports a new text.
+    tell_cursor_change(*this, old_start, old_end, old_cursor);
     tell_text_change(*this, before);
 }
 
@@ -162,10 +171,12 @@ void DisplayField::select(int anchor_position, int cursor_position) {
     line.keep_in_view(cursor_position);
     update();
     if (anchor_position == anchor && cursor_position == cursor) return;
-    const bool had_selection = anchor != cursor;
+    const int old_start = selection_start();
+    const int old_end = selection_end();
+    const int old_cursor = cursor;
     anchor = anchor_position;
     cursor = cursor_position;
-    tell_selection_change(*this, had_selection);
+    tell_cursor_change(*this, old_start, old_end, old_cursor);
 }
 
 void DisplayField::select_all() {
@@ -194,6 +205,16 @@ void DisplayField::move_cursor(int characters, bool mark) {
         return;
     }
     const int to = cursor + characters;
+    select(mark ? anchor : to, to);
+}
+
+SpanRule DisplayField::span_rule() const {
+    return fitted_texts.contains(shown) ? SpanRule::Words : SpanRule::Numbers;
+}
+
+void DisplayField::move_by_span(bool right, bool mark) {
+    const int to = right ? next_span_end(shown, cursor, span_rule())
+                         : previous_span_start(shown, cursor, span_rule());
     select(mark ? anchor : to, to);
 }
 
@@ -321,6 +342,10 @@ void DisplayField::keyPressEvent(QKeyEvent* event) {
         {QKeySequence::MoveToNextChar, [](DisplayField& f) { f.move_cursor(1, false); }},
         {QKeySequence::SelectPreviousChar, [](DisplayField& f) { f.move_cursor(-1, true); }},
         {QKeySequence::SelectNextChar, [](DisplayField& f) { f.move_cursor(1, true); }},
+        {QKeySequence::MoveToPreviousWord, [](DisplayField& f) { f.move_by_span(false, false); }},
+        {QKeySequence::MoveToNextWord, [](DisplayField& f) { f.move_by_span(true, false); }},
+        {QKeySequence::SelectPreviousWord, [](DisplayField& f) { f.move_by_span(false, true); }},
+        {QKeySequence::SelectNextWord, [](DisplayField& f) { f.move_by_span(true, true); }},
     };
     for (const Binding& binding : BINDINGS) {
         if (event->matches(binding.key)) {
@@ -382,12 +407,8 @@ void DisplayField::mouseDoubleClickEvent(QMouseEvent* event) {
     const qreal x = event->position().x();
     int character = line.boundary_at(x);
     if (character == shown.size() || (character > 0 && x < line.x_of(character))) --character;
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
-    words.setPosition(character + 1);
-    const qsizetype start = words.toPreviousBoundary();
-    words.setPosition(character);
-    const qsizetype stop = words.toNextBoundary();
-    if (start >= 0 && stop >= 0) select(static_cast<int>(start), static_cast<int>(stop));
+    const auto [start, stop] = span_at(shown, character, span_rule());
+    select(start, stop);
 }
 
 void DisplayField::drag_on() {

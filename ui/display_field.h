@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/line_view.h"
+#include "ui/number_spans.h"
 
 class QStyleOptionFrame;
 
@@ -30,10 +31,14 @@ class ObservableText;
 /// than the field, each edge that hides text fades out under a small arrow in the
 /// highlight colour that points to the hidden part; the mouse wheel (vertical or
 /// horizontal) scrolls the line, Home and End go to its ends, and a selection dragged
-/// beyond an edge keeps growing while the pointer stays there. Each new text is shown from
-/// its end. Texts named with `set_fitted_texts` are condensed horizontally just enough to
-/// fit whole; every other text keeps the field's font. Its accessible name is "Display";
-/// assistive technology reads it as a read-only line edit (`DisplayAccessible`).
+/// beyond an edge keeps growing while the pointer stays there; a text that fits stays
+/// where it is, its end at the right edge. Each new text is shown from its end. Ctrl+Left
+/// and Ctrl+Right move the cursor by numbers (with Shift they select), and a double click
+/// selects the number under the pointer (`SpanRule`). Texts named with `set_fitted_texts`
+/// are condensed horizontally just enough to fit whole; every other text keeps the field's
+/// font. Its accessible name is "Display"; assistive technology reads it as a read-only
+/// line edit (`DisplayAccessible`), through which it also reads and moves the cursor and
+/// the selection with the members below.
 ///
 /// Positions in the text are boundaries between characters, counted in UTF-16 units from
 /// 0 to the text's size. The cursor is the moving end of the selection; it is not drawn.
@@ -54,29 +59,9 @@ class DisplayField : public QWidget {
     /// @param texts the texts; a text shown that is not among them keeps the field's font
     void set_fitted_texts(QStringList texts);
 
-    /// Shows a text from its end, with nothing selected, condensed first when it is a
-    /// fitted text. Assistive technology is told a text that extends the one shown as the
-    /// part added, one that the shown text extends as the part removed, and any other
-    /// changed text as the whole line replaced.
-    /// @param text the new text
-    void show_text(const QString& text);
-
     /// The text shown.
     /// @return the whole text, also where it is out of sight
     const QString& text() const { return shown; }
-
-    /// The font of the texts that are not condensed.
-    /// @return the font given at construction
-    const QFont& base_font() const { return font_base; }
-
-    /// The rectangle in which the text is laid out: the field less its frame and a few
-    /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
-    /// @return the rectangle in widget coordinates
-    QRect text_rect() const;
-
-    /// The edges at which the text runs out of sight.
-    /// @return Qt::LeftEdge, Qt::RightEdge, both or none
-    Qt::Edges hidden_edges() const { return line.hidden_edges(); }
 
     /// The position nearest to a point, among those in or just beyond the view.
     /// @param point the point in widget coordinates
@@ -101,24 +86,13 @@ class DisplayField : public QWidget {
     /// @return the position
     int selection_end() const { return std::max(anchor, cursor); }
 
-    /// The selected characters.
-    /// @return the text between selection_start() and selection_end()
-    QString selected_text() const;
-
     /// Selects the text between two positions and scrolls the cursor into view.
     /// @param anchor_position the fixed end, clamped to the text
     /// @param cursor_position the moving end, clamped to the text
     void select(int anchor_position, int cursor_position);
 
-    /// Selects the whole text.
-    void select_all();
-
     /// Clears the selection; the cursor stays.
     void deselect();
-
-    /// Puts the selected characters on the clipboard, every one of them; nothing happens
-    /// when nothing is selected.
-    void copy() const;
 
     /// Scrolls the least needed to show the text between two positions, its start when it
     /// does not fit.
@@ -156,7 +130,8 @@ class DisplayField : public QWidget {
     /// Ends a selection drag and makes the selection the primary selection.
     /// @param event the release; only the left button's offers the selection
     void mouseReleaseEvent(QMouseEvent* event) override;
-    /// Selects the word under the pointer.
+    /// Selects the number under the pointer, or the operators it stands in; a word of a
+    /// message.
     /// @param event the double click; a button other than the left one is ignored
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -164,6 +139,22 @@ class DisplayField : public QWidget {
     /// Width of the fade at an edge that hides text, in widths of the digit "0".
     static constexpr double FADE_DIGITS = 2.0;
 
+    /// Shows a text from its end, with nothing selected, condensed first when it is a
+    /// fitted text. Assistive technology is told of the cursor's move first, then of a text
+    /// that extends the one shown as the part added, of one that the shown text extends as
+    /// the part removed, and of any other changed text as the whole line replaced.
+    /// @param text the new text
+    void show_text(const QString& text);
+    /// The rectangle in which the text is laid out: the field less its frame and a few
+    /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
+    QRect text_rect() const;
+    /// The characters between selection_start() and selection_end().
+    QString selected_text() const;
+    /// Selects the whole text.
+    void select_all();
+    /// Puts the selected characters on the clipboard, every one of them; nothing happens
+    /// when nothing is selected.
+    void copy() const;
     /// Moves the cursor to the start of the text and shows it there.
     /// @param mark true to extend the selection, false to clear it
     void home(bool mark);
@@ -186,6 +177,10 @@ class DisplayField : public QWidget {
     void fit_font(const QString& text);
     /// Moves the cursor by a number of characters, negative to the left.
     void move_cursor(int characters, bool mark);
+    /// Moves the cursor to the end of the next number, or to the start of the one before.
+    void move_by_span(bool right, bool mark);
+    /// How the shown text splits into numbers: a message into words.
+    SpanRule span_rule() const;
     /// Moves the view by a number of characters, negative to the left.
     void scroll_by(int characters);
     /// Makes the selection the X11 primary selection, where the system has one.

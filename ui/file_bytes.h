@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <cstddef>
 #include <filesystem>
@@ -30,19 +29,20 @@ inline constexpr int MAX_IMAGE_EDGE = 2048;
 /// @param[out] why when nothing is returned, the reason, fit for a message ("it is not a
 ///        regular file", "it is larger than 4194304 bytes", or the system's error)
 /// @return the file's bytes; nothing when it cannot be read whole within the limit
-std::optional<QByteArray> read_file_bytes(const std::filesystem::path& file, std::size_t limit,
+std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t limit,
                                           std::string& why);
 
 /// Reads and decodes an image file of the program's own (a button image or an icon).
 ///
-/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES, and `png_refusal`
-/// checks it (a PNG image, at most MAX_IMAGE_EDGE pixels a side, compressed streams that
-/// inflate to no more than the image needs) before any pixel is decoded, so the work is
-/// bounded whatever the file holds. Nothing is thrown: every failure is a reason.
+/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES and decoded by
+/// `decode_png`, which checks it as it goes (a PNG image, at most MAX_IMAGE_EDGE pixels a
+/// side, compressed streams that inflate to no more than the image needs), so the work is
+/// bounded whatever the file holds. Nothing is thrown and nothing is written: every
+/// failure is a reason.
 /// @param file the image file
 /// @param[out] why when nothing is returned, the reason, fit for a message
-/// @return the image; nothing when the file cannot be read, breaks a bound or does not
-///         decode
+/// @return the image, premultiplied ARGB; nothing when the file cannot be read, breaks a
+///         bound or does not decode
 std::optional<QImage> read_image_file(const std::filesystem::path& file, std::string& why);
 
 }  // namespace calc

@@ -120,4 +120,6 @@ KeyEvent to_key_event(const QKeyEvent& event, bool native_keysym) {
     return {std::move(keysym), std::move(text)};
 }
 
+KeyEvent typed_text_event(const QString& text) { return {std::string(), text.toStdString()}; }
+
 }  // namespace calc

@@ -8,6 +8,7 @@
 #include "engine/key_event.h"
 
 class QKeyEvent;
+class QString;
 
 namespace calc {
 
@@ -35,5 +36,14 @@ std::string keysym_name(Qt::Key key, bool keypad, const std::string& text);
 /// @param native_keysym whether nativeVirtualKey() holds an X keysym (`native_key_is_keysym`)
 /// @return the keysym name and the typed text
 KeyEvent to_key_event(const QKeyEvent& event, bool native_keysym);
+
+/// The engine's description of text that an input method commits (a dead key or compose
+/// sequence, or several characters at once): a key press without a keysym whose typed text
+/// is the whole commit. The keyboard rules then take it as one typed text: "^" stores the
+/// power, a text of digits is typed whole, and any other text of several characters
+/// ("+-", "12+") is ignored.
+/// @param text the committed text, not empty
+/// @return an empty keysym name and the text in UTF-8
+KeyEvent typed_text_event(const QString& text);
 
 }  // namespace calc

@@ -69,21 +69,27 @@ QFrame* transparent_frame(const char* name, QWidget* parent) {
     return frame;
 }
 
-// Hands each key press to the engine exactly once. An application-wide filter sees a press
-// first at the native window and then at every widget it propagates to; only the widget
-// that the window delivers keys to (its focus widget, else the window itself) counts.
-// The event then goes on, so the display keeps its own select-all and copy keys.
+// Hands each key press, and each text that an input method commits, to the engine exactly
+// once. An application-wide filter sees an event first at the native window and then at
+// every widget it propagates to; only the widget that the window delivers keys to (its
+// focus widget, else the window itself) counts. The event then goes on, so the display
+// keeps its own select-all and copy keys.
 class KeyForwarder : public QObject {
   public:
     KeyForwarder(QWidget& window, ButtonPress& engine)
         : window(window), engine(engine), native_keysym(native_key_is_keysym()) {}
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::InputMethod) return false;
         QWidget* target = window.focusWidget();
         if (target == nullptr) target = &window;
-        if (receiver == target) {
+        if (receiver != target) return false;
+        if (type == QEvent::KeyPress) {
             engine.on_key(to_key_event(static_cast<const QKeyEvent&>(*event), native_keysym));
+        } else {
+            const QString typed = static_cast<const QInputMethodEvent*>(event)->commitString();
+            if (!typed.isEmpty()) engine.on_key(typed_text_event(typed));
         }
         return false;
     }
@@ -207,14 +213,13 @@ void App::create_buttons() {
     for (int r = 0; r < GRID_ROWS; ++r) grid->setRowStretch(r, 1);
     for (int c = 0; c < GRID_COLS; ++c) grid->setColumnStretch(c, 1);
 
-    button_frame->setStyleSheet(Button::style_sheet());
-
     // Rethrows the StartupError of a missing or unreadable image.
-    const std::vector<QImage> images = button_images.get();
+    std::vector<QImage> images = button_images.get();
     tooltips.reserve(BUTTONS_CONFIG.size());
     for (std::size_t i = 0; i < BUTTONS_CONFIG.size(); ++i) {
         const ButtonConfig& config = BUTTONS_CONFIG[i];
-        const QPixmap image = QPixmap::fromImage(images[i]);
+        // Moved, so that the pixmap takes the image's pixels instead of a copy of them.
+        const QPixmap image = QPixmap::fromImage(std::move(images[i]));
         const QString help = QString::fromUtf8(config.tooltip_text.data(),
                                                static_cast<qsizetype>(config.tooltip_text.size()));
         auto* button = new Button(std::string(config.text), image, help, button_frame);
@@ -230,29 +235,23 @@ void App::start_loading_images() {
     // the window goes; lower densities scale them down.
     const qreal density = qApp->devicePixelRatio();
     // Decoding and scaling the images of BUTTONS_CONFIG is the largest part of start-up
-    // beyond a bare window, and with the largest allowed artwork it is seconds of work.
-    // QImage needs no GUI thread, so two threads share it, each taking every other image,
-    // while this thread builds the widgets.
-    button_images =
-        std::async(std::launch::async, [assets = ASSETS_DIR, size = button_size, density] {
-            const auto load_every_other = [&](std::size_t first) {
-                std::vector<QImage> images(BUTTONS_CONFIG.size());
-                for (std::size_t i = first; i < BUTTONS_CONFIG.size(); i += 2) {
-                    images[i] =
-                        load_button_image(assets / BUTTONS_CONFIG[i].texture_file, size, density);
-                }
-                return images;
-            };
-            std::future<std::vector<QImage>> odd =
-                std::async(std::launch::async, load_every_other, std::size_t{1});
-            std::vector<QImage> images = load_every_other(0);
-            std::vector<QImage> odd_images = odd.get();
-            for (std::size_t i = 1; i < images.size(); i += 2) images[i] = std::move(odd_images[i]);
-            return images;
-        });
+    // beyond a bare window. QImage needs no GUI thread, so one thread does it while this
+    // one builds the widgets and loads the display's font, which takes longer: a second
+    // thread would only take processor time from this one on a two-core machine.
+    button_images = std::async(std::launch::async, [assets = ASSETS_DIR, size = button_size,
+                                                     density] {
+        std::vector<QImage> images;
+        images.reserve(BUTTONS_CONFIG.size());
+        for (const ButtonConfig& config : BUTTONS_CONFIG) {
+            images.push_back(load_button_image(assets / config.texture_file, size, density));
+        }
+        return images;
+    });
 }
 
 void App::bind_keys() {
+    // With no widget focused the window takes the keys, so it takes input methods too.
+    setAttribute(Qt::WA_InputMethodEnabled);
     key_forwarder = std::make_unique<KeyForwarder>(*this, btnPress);
     qApp->installEventFilter(key_forwarder.get());
 }

@@ -136,8 +136,10 @@ LineView::Reach LineView::anchor() const {
         if (start.boundary == 0 && start.x > left_x + EDGE_TOLERANCE) return {0, left_x};
         return at;
     }
+    // Pinned at the start too: a text that fits stands at the right edge, whatever end
+    // is pinned.
     const Reach at{pinned, left_x};
-    const Reach stop = at.boundary > 0 ? reach_right(at) : Reach{0, left_x};
+    const Reach stop = reach_right(at);
     if (stop.boundary == end && stop.x < right_x - EDGE_TOLERANCE) return {end, right_x};
     return at;
 }

@@ -20,9 +20,9 @@ namespace calc {
 /// A position in the text is a boundary between two characters, 0 to the text's size in
 /// UTF-16 units, never inside a surrogate pair. The view is pinned by one boundary at the
 /// area's left or right edge: a new text is pinned by its end at the right edge, so that a
-/// text that fits is right-aligned and a longer one shows its end. A pin that would leave
-/// part of the area empty while text hides beyond the other edge gives way to the text's
-/// other end, as a line edit scrolls. Glyphs show in a clip area a little wider than the
+/// longer one shows its end. A text that fits is right-aligned wherever it is pinned, and
+/// a pin that would leave part of the area empty while text hides beyond the other edge
+/// gives way to the text's other end, as a line edit scrolls. Glyphs show in a clip area a little wider than the
 /// text area, to which the caller clips, and only the characters that reach into it are
 /// laid out; a text fits when both its ends lie in the text area.
 class LineView {

@@ -32,8 +32,8 @@ int main(int argc, char* argv[]) {
         // Names the desktop entry, so a desktop shows its name and icon with the window.
         QApplication::setDesktopFileName(QStringLiteral(CALC_APP_ID));
         const std::filesystem::path files = calc::platform::base_dir();
-        QApplication::setWindowIcon(calc::load_window_icon(files / "icons"));
         app.emplace(files);
+        calc::set_window_icon(*app, files / "icons");
         app->show();
     } catch (const std::exception& error) {
         messages.reset();

@@ -66,6 +66,25 @@ start_fails() {  # name, working folder, program, expected text in the message[,
     fi
 }
 
+# Writes an image of zeros, square, 8 bits per sample: colour type 6 (RGBA) or 3 (a palette
+# image, here without its palette), the first line under the given filter type (0 to 4 are
+# PNG's, 5 is none). Needs python3.
+write_png() {  # file, colour type, first line's filter type[, edge in pixels, 16 by default]
+    python3 - "$@" <<'EOF_PNG'
+import struct, sys, zlib
+path, colour, first_filter = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+edge = int(sys.argv[4]) if len(sys.argv) > 4 else 16
+line = bytes(edge * {3: 1, 6: 4}[colour])
+data = bytes([first_filter]) + line + (b"\0" + line) * (edge - 1)
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+header = struct.pack(">IIBBBBB", edge, edge, 8, colour, 0, 0, 0)
+with open(path, "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data))
+              + chunk(b"IEND", b""))
+EOF_PNG
+}
+
 # Waits until a program started by this script has ended and sets exit_status; one still
 # running after 30 seconds is ended (status 143). The wait is long because it only ends a
 # hang: under a loaded machine a program may need seconds to see its close.

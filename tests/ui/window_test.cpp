@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,18 +133,23 @@ QByteArray png_chunk(const char* type, const QByteArray& data) {
     return chunk;
 }
 
-// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
-// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
-QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+// A 16 x 16 image of a colour type at 8 bits whose filtered lines are `lines`, with `more`
+// chunks after the header.
+QByteArray png_of_lines(char colour, const QByteArray& lines, const QByteArray& more = {}) {
     QByteArray header(13, '\0');
     put_big_endian(header, 0, 16);
     put_big_endian(header, 4, 16);
     header[8] = 8;  // bits per sample
-    header[9] = 6;  // RGBA
-    const QByteArray data(16 * (1 + 16 * 4) + extra, '\0');
+    header[9] = colour;
     // qCompress puts the length before a zlib stream.
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + more +
-           png_chunk("IDAT", qCompress(data, 9).sliced(4)) + png_chunk("IEND", {});
+           png_chunk("IDAT", qCompress(lines, 9).sliced(4)) + png_chunk("IEND", {});
+}
+
+// A 16 x 16 RGBA image of zeros whose image data runs on for `extra` more zero bytes
+// (a few kilobytes in the file per 64 MiB), with `more` chunks after the header.
+QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
+    return png_of_lines(6, QByteArray(16 * (1 + 16 * 4) + extra, '\0'), more);
 }
 
 MakeEntry file_of(const QByteArray& bytes) {
@@ -197,6 +204,12 @@ std::vector<BadEntry> bad_entries() {
         // One byte more than the image needs.
         {"one byte of image data too many", file_of(png_of_zeros(1)),
          "image data inflates to more than"},
+        // Faults that only decoding finds, which libpng would also report on standard error.
+        {"line of an unknown filter type",
+         file_of(png_of_lines(6, QByteArray(16 * (1 + 16 * 4), '\0').replace(0, 1, "\5"))),
+         "its image data is damaged (a line of filter type 5)"},
+        {"palette image without a palette", file_of(png_of_lines(3, QByteArray(16 * 17, '\0'))),
+         "it has no palette before its image data"},
         {"compressed text past its bound",
          file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) +
                                                         qCompress(QByteArray(2 << 20, ' '), 9).sliced(4)))),
@@ -246,22 +259,74 @@ QString factorial_text(int n) {
     return QString::fromStdString(text);
 }
 
-QString copied(DisplayField& field) {
+// Between the field's edges and the text inside it: the frame, a margin and padding.
+constexpr int EDGE_INSET = 6;
+
+// The display as assistive technology reads it.
+QAccessibleTextInterface* text_of(DisplayField& field) {
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(&field);
+    return display != nullptr ? display->textInterface() : nullptr;
+}
+
+QString shown(DisplayField& field) {
+    QAccessibleTextInterface* text = text_of(field);
+    return text->text(0, text->characterCount());
+}
+
+QString selected(DisplayField& field) {
+    int start = 0;
+    int end = 0;
+    text_of(field)->selection(0, &start, &end);
+    return text_of(field)->text(start, end);
+}
+
+int cursor_of(DisplayField& field) { return text_of(field)->cursorPosition(); }
+
+// A character's rectangle, in the field's coordinates.
+QRect character_in(DisplayField& field, int offset) {
+    return text_of(field)->characterRect(offset).translated(-field.mapToGlobal(QPoint(0, 0)));
+}
+
+// The edges of the field beyond which text lies: where its first or last character is.
+Qt::Edges hidden_edges(DisplayField& field) {
+    const int count = text_of(field)->characterCount();
+    Qt::Edges edges;
+    if (count > 0 && character_in(field, 0).left() < 0) edges |= Qt::LeftEdge;
+    if (count > 0 && character_in(field, count - 1).right() >= field.width()) {
+        edges |= Qt::RightEdge;
+    }
+    return edges;
+}
+
+// Buttons that make the engine show a message, for each message.
+QStringList clicks_showing(const QString& message) {
+    const std::pair<const char*, QStringList> rows[] = {
+        {"Syntax Error", {"+"}},
+        {"Cannot divide by zero", {"1", "÷", "0", "="}},
+        {"Result is too high", {"1", "0", "^", "9", "9", "9", "="}},
+    };
+    for (const auto& [text, clicks] : rows) {
+        if (message == QString::fromUtf8(text)) return clicks;
+    }
+    return {};
+}
+
+// Selects the whole display with Ctrl+A and copies it with Ctrl+C, as a user does.
+QString copied(QWindow* window) {
     QGuiApplication::clipboard()->clear();
-    field.select_all();
-    field.copy();
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_A, "\x01", Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_C, "\x03", Qt::ControlModifier);
     return QGuiApplication::clipboard()->text();
 }
 
-// Columns inside the field's frame that hold text, in a drawing of the field: the
-// columns where some pixel is much brighter than the field's dark base. The text is
-// clipped 2 pixels outside text_rect().
+// Columns that hold text, in a drawing of the field: the columns where some pixel inside
+// the frame is much brighter than the field's dark base. The text is clipped 2 pixels
+// outside its area.
 std::vector<int> text_columns(DisplayField& field) {
     const QImage image = field.grab().toImage();
-    const QRect area = field.text_rect();
     std::vector<int> columns;
-    for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
-        for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = EDGE_INSET - 3; x <= image.width() - EDGE_INSET + 2; ++x) {
+        for (int y = EDGE_INSET - 3; y <= image.height() - EDGE_INSET + 2; ++y) {
             if (qGray(image.pixel(x, y)) > 128) {
                 columns.push_back(x);
                 break;
@@ -275,6 +340,7 @@ std::vector<int> text_columns(DisplayField& field) {
 
 Q_DECLARE_METATYPE(Route)
 Q_DECLARE_METATYPE(Key)
+Q_DECLARE_METATYPE(QList<Key>)
 Q_DECLARE_METATYPE(MakeEntry)
 
 class WindowTest : public QObject {
@@ -290,6 +356,8 @@ class WindowTest : public QObject {
     void key_events_carry_keysym_and_text();
     void keys_reach_the_engine_once_data();
     void keys_reach_the_engine_once();
+    void input_method_text_reaches_the_engine_data();
+    void input_method_text_reaches_the_engine();
     void display_text_can_be_selected_and_copied();
     void sizes_follow_the_width_setting_data();
     void sizes_follow_the_width_setting();
@@ -299,10 +367,15 @@ class WindowTest : public QObject {
     void messages_show_whole();
     void superscripts_come_from_one_face();
     void long_result_is_marked_scrolled_and_copied();
+    void text_that_fits_stays_put_data();
+    void text_that_fits_stays_put();
+    void keys_move_and_select_by_numbers_data();
+    void keys_move_and_select_by_numbers();
     void selection_dragged_past_an_edge_keeps_growing();
     void long_entry_is_shown_and_copied_whole();
     void no_menu_takes_the_keyboard();
     void display_is_named_for_assistive_technology();
+    void clicks_select_a_number_then_the_line_data();
     void clicks_select_a_number_then_the_line();
     void display_frame_shows_the_focus();
     void outside_resize_is_undone();
@@ -319,6 +392,7 @@ class WindowTest : public QObject {
     void bad_icon_is_left_out_data();
     void bad_icon_is_left_out();
     void only_shipped_icons_are_read();
+    void larger_icon_sizes_follow_the_first_frame();
 
   private:
     std::unique_ptr<App> shown_app(int width = 400);
@@ -433,7 +507,7 @@ void WindowTest::buttons_hand_their_identifier_to_the_engine() {
     const auto app = shown_app();
     QVERIFY(app);
     click(*app, clicks);
-    QCOMPARE(display_of(*app)->text(), display);
+    QCOMPARE(shown(*display_of(*app)), display);
 }
 
 void WindowTest::key_events_carry_keysym_and_text_data() {
@@ -544,9 +618,67 @@ void WindowTest::keys_reach_the_engine_once() {
         }
     };
     for (const QChar c : typed_before) press(key_for(c));
-    QCOMPARE(field->text(), typed_before);
+    QCOMPARE(shown(*field), typed_before);
     press(key);
-    QCOMPARE(field->text(), display);
+    QCOMPARE(shown(*field), display);
+}
+
+void WindowTest::input_method_text_reaches_the_engine_data() {
+    QTest::addColumn<bool>("display_focused");
+    QTest::addColumn<QStringList>("commits");  // each committed at once
+    QTest::addColumn<QString>("display");
+
+    struct Case {
+        const char* name;
+        QStringList commits;
+        const char* display;
+    };
+    const Case cases[] = {
+        // A dead circumflex, then space, commits "^"; input methods may commit digits too.
+        {"composed circumflex", {"2", "^", "3"}, "2³"},
+        {"several digits at once", {"12", "+", "345"}, "12+345"},
+        {"characters that stand for buttons", {"7", "*", "1", ",", "5"}, "7x1.5"},
+        // Several characters that are not all digits are one text, and it is ignored.
+        {"mixed texts ignored whole", {"7", "+-", "12+", "5"}, "75"},
+    };
+    for (const bool focused : {true, false}) {
+        for (const Case& c : cases) {
+            QTest::addRow("%s / %s", c.name, focused ? "display focused" : "nothing focused")
+                << focused << c.commits << QString::fromUtf8(c.display);
+        }
+    }
+}
+
+void WindowTest::input_method_text_reaches_the_engine() {
+    QFETCH(bool, display_focused);
+    QFETCH(QStringList, commits);
+    QFETCH(QString, display);
+
+    const auto app = shown_app();
+    QVERIFY(app);
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    DisplayField* field = display_of(*app);
+    if (display_focused) {
+        field->setFocus();
+    } else {
+        field->clearFocus();
+    }
+    QObject* target = QGuiApplication::focusObject();
+    QVERIFY(target);
+    QCOMPARE(target == field, display_focused);
+    // Input methods compose only for an object that accepts them.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(target, &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+
+    // Sent as an input method sends its commits: to the focus object.
+    for (const QString& commit : commits) {
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    }
+    QCOMPARE(shown(*field), display);
 }
 
 void WindowTest::display_text_can_be_selected_and_copied() {
@@ -562,7 +694,7 @@ void WindowTest::display_text_can_be_selected_and_copied() {
     QTest::sendKeyEvent(QTest::Click, app->windowHandle(), Qt::Key_A, "\x01", Qt::ControlModifier);
     QTest::sendKeyEvent(QTest::Click, app->windowHandle(), Qt::Key_C, "\x03", Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2+3"));
-    QCOMPARE(field->text(), QStringLiteral("2+3"));
+    QCOMPARE(shown(*field), QStringLiteral("2+3"));
 }
 
 void WindowTest::sizes_follow_the_width_setting_data() {
@@ -592,7 +724,7 @@ void WindowTest::sizes_follow_the_width_setting() {
     QCOMPARE(app->maximumSize(), QSize(width, height));
 
     DisplayField* field = display_of(*app);
-    QCOMPARE(field->text(), QString());
+    QCOMPARE(shown(*field), QString());
     QVERIFY(QAccessible::queryAccessibleInterface(field)->state().readOnly);
     QCOMPARE(field->font().family(), QStringLiteral("Arial"));
     QCOMPARE(field->font().pixelSize(), font_size);
@@ -600,13 +732,12 @@ void WindowTest::sizes_follow_the_width_setting() {
     QCOMPARE(QRect(field->mapTo(app.get(), QPoint(0, 0)), field->size()),
              QRect(20, 15, width - 40, field_height));
     // A text that fits is drawn against the right edge, less the digit's own side bearing.
-    field->show_text(QStringLiteral("0"));
+    click(*app, {"0"});
     const std::vector<int> columns = text_columns(*field);
     const double digit = QFontMetricsF(field->font()).horizontalAdvance(QLatin1Char('0'));
     QVERIFY(!columns.empty());
-    QVERIFY2(columns.front() > field->text_rect().center().x(),
-             qPrintable(QString::number(columns.front())));
-    QVERIFY2(columns.back() >= field->text_rect().right() - digit / 4,
+    QVERIFY2(columns.front() > field->width() / 2, qPrintable(QString::number(columns.front())));
+    QVERIFY2(columns.back() >= field->width() - EDGE_INSET - digit / 4,
              qPrintable(QString::number(columns.back())));
 
     // The button area takes all the height below the display frame, 20 pixels under it.
@@ -849,28 +980,33 @@ void WindowTest::messages_show_whole() {
     const auto app = shown_app(width);
     QVERIFY(app);
     DisplayField* field = display_of(*app);
-    field->show_text(message);
-    QCOMPARE(field->text(), message);
+    const QFont base_font = field->font();
+    const QStringList clicks = clicks_showing(message);
+    QVERIFY2(!clicks.isEmpty(), qPrintable(QStringLiteral("no clicks show ") + message));
+    click(*app, clicks);
+    QCOMPARE(shown(*field), message);
     // The size never shrinks; at most the message is condensed sideways.
-    QCOMPARE(field->font().pixelSize(), field->base_font().pixelSize());
+    QCOMPARE(field->font().pixelSize(), base_font.pixelSize());
     QVERIFY(field->font().stretch() <= 100);
-    const double advance = QFontMetricsF(field->font()).horizontalAdvance(message);
-    QVERIFY2(
-        advance + 1 <= field->text_rect().width(),
-        qPrintable(QStringLiteral("%1 px in %2 px").arg(advance).arg(field->text_rect().width())));
     QTest::qWait(0);
-    QCOMPARE(field->hidden_edges(), Qt::Edges());
+    QCOMPARE(hidden_edges(*field), Qt::Edges());
     // Drawn, the text keeps clear of both edges of the area it is clipped to.
+    const QRect first = character_in(*field, 0);
+    const QRect last = character_in(*field, static_cast<int>(message.size()) - 1);
+    QVERIFY2(first.left() >= EDGE_INSET - 1 && last.right() <= field->width() - EDGE_INSET,
+             qPrintable(QStringLiteral("%1 to %2 in %3 px")
+                            .arg(first.left())
+                            .arg(last.right())
+                            .arg(field->width())));
     const std::vector<int> columns = text_columns(*field);
     QVERIFY(!columns.empty());
-    QVERIFY2(columns.front() >= field->text_rect().left() - 1,
-             qPrintable(QString::number(columns.front())));
-    QVERIFY2(columns.back() <= field->text_rect().right() + 1,
+    QVERIFY2(columns.front() >= EDGE_INSET - 2, qPrintable(QString::number(columns.front())));
+    QVERIFY2(columns.back() <= field->width() - EDGE_INSET + 1,
              qPrintable(QString::number(columns.back())));
 
     // Any other text is back in the uncondensed font.
-    field->show_text(QStringLiteral("12"));
-    QCOMPARE(field->font(), field->base_font());
+    click(*app, {"1", "2"});
+    QCOMPARE(field->font(), base_font);
 }
 
 void WindowTest::superscripts_come_from_one_face() {
@@ -893,6 +1029,111 @@ void WindowTest::superscripts_come_from_one_face() {
     }
 }
 
+void WindowTest::text_that_fits_stays_put_data() {
+    QTest::addColumn<Key>("key");
+
+    QTest::newRow("Home") << Key{Qt::Key_Home, Qt::NoModifier, ""};
+    QTest::newRow("End") << Key{Qt::Key_End, Qt::NoModifier, ""};
+    QTest::newRow("Shift+Home") << Key{Qt::Key_Home, Qt::ShiftModifier, ""};
+    QTest::newRow("Shift+End") << Key{Qt::Key_End, Qt::ShiftModifier, ""};
+    QTest::newRow("Ctrl+Home") << Key{Qt::Key_Home, Qt::ControlModifier, ""};
+    QTest::newRow("Left") << Key{Qt::Key_Left, Qt::NoModifier, ""};
+    QTest::newRow("Shift+Left") << Key{Qt::Key_Left, Qt::ShiftModifier, ""};
+    QTest::newRow("Ctrl+Left") << Key{Qt::Key_Left, Qt::ControlModifier, ""};
+    QTest::newRow("Ctrl+Shift+Left")
+        << Key{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, ""};
+    QTest::newRow("Ctrl+A") << Key{Qt::Key_A, Qt::ControlModifier, "\x01"};
+}
+
+// A text that fits the field stands against its right edge, whatever key moves the cursor
+// or selects; the view scrolls only a text that does not fit.
+void WindowTest::text_that_fits_stays_put() {
+    QFETCH(Key, key);
+
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->setFocus();
+    // Two messages, the widest ones, and a short result.
+    for (const QStringList& clicks :
+         {clicks_showing("Result is too high"), clicks_showing("Cannot divide by zero"),
+          QStringList{"AC", "2", "+", "3", "="}}) {
+        click(*app, clicks);
+        field->repaint();
+        const QString text = shown(*field);
+        const int last = static_cast<int>(text.size()) - 1;
+        const QRect first_before = character_in(*field, 0);
+        const QRect last_before = character_in(*field, last);
+        // Twice: a second press of an end key must not move it either.
+        for (int i = 0; i < 2; ++i) press(*app, key.key, key.text, key.modifiers);
+        field->repaint();
+        QCOMPARE(shown(*field), text);
+        QCOMPARE(character_in(*field, 0), first_before);
+        QCOMPARE(character_in(*field, last), last_before);
+        QCOMPARE(hidden_edges(*field), Qt::Edges());
+    }
+}
+
+void WindowTest::keys_move_and_select_by_numbers_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<Key>>("keys");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selection");
+
+    const Key left{Qt::Key_Left, Qt::ControlModifier, ""};
+    const Key right{Qt::Key_Right, Qt::ControlModifier, ""};
+    const Key select_left{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, ""};
+    const Key select_right{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, ""};
+    const Key home{Qt::Key_Home, Qt::NoModifier, ""};
+    const QStringList sum{"1", "2", "+", "3", "4"};
+
+    // From the end of 12+34.
+    QTest::newRow("to the last number") << sum << QList<Key>{left} << 3 << "";
+    QTest::newRow("to the first number") << sum << QList<Key>{left, left} << 0 << "";
+    QTest::newRow("stays at the start") << sum << QList<Key>{left, left, left} << 0 << "";
+    QTest::newRow("select the last number") << sum << QList<Key>{select_left} << 3 << "34";
+    QTest::newRow("select two numbers")
+        << sum << QList<Key>{select_left, select_left} << 0 << "12+34";
+    // From the start of 12+34: to the end of each number.
+    QTest::newRow("to the end of the first number") << sum << QList<Key>{home, right} << 2 << "";
+    QTest::newRow("to the end of the next number")
+        << sum << QList<Key>{home, right, right} << 5 << "";
+    QTest::newRow("select the first number") << sum << QList<Key>{home, select_right} << 2 << "12";
+    QTest::newRow("select on past an operator")
+        << sum << QList<Key>{home, select_right, select_right} << 5 << "12+34";
+    // The operator x is a letter, yet it separates numbers.
+    QTest::newRow("x separates") << QStringList{"2", "x", "3"} << QList<Key>{left} << 2 << "";
+    // 2¹⁰x3: the exponent is a number of its own.
+    QTest::newRow("exponent") << QStringList{"2", "^", "1", "0", "x", "3"}
+                              << QList<Key>{select_left, select_left} << 1 << "¹⁰x3";
+    // ³√8: the degree, the radicand.
+    QTest::newRow("root") << QStringList{"3", "sqrt", "8"} << QList<Key>{left, left} << 0 << "";
+    // 2⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+, an exponent ln 1.00001 with an exponent of its own.
+    QTest::newRow("exponent with an exponent")
+        << QStringList{"2", "^", "ln", "1", ".", "0", "0", "0", "0", "1", "+"}
+        << QList<Key>{select_left} << 1 << "⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+";
+    QTest::newRow("message by words") << clicks_showing("Cannot divide by zero")
+                                      << QList<Key>{select_left, select_left} << 14 << "by zero";
+}
+
+void WindowTest::keys_move_and_select_by_numbers() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<Key>, keys);
+    QFETCH(int, cursor);
+    QFETCH(QString, selection);
+
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    field->setFocus();
+    click(*app, clicks);
+    const QString text = shown(*field);
+    for (const Key& key : keys) press(*app, key.key, key.text, key.modifiers);
+    QCOMPARE(cursor_of(*field), cursor);
+    QCOMPARE(selected(*field), selection);
+    QCOMPARE(shown(*field), text);
+}
+
 void WindowTest::long_result_is_marked_scrolled_and_copied() {
     const auto app = shown_app();
     QVERIFY(app);
@@ -901,37 +1142,37 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
 
     click(*app, {"2", "+", "3"});
     QTest::qWait(0);
-    QCOMPARE(field->hidden_edges(), Qt::Edges());
+    QCOMPARE(hidden_edges(*field), Qt::Edges());
 
     click(*app, {"AC", "9", "9", "9", "x!", "="});
     const QString exact = factorial_text(999);
     QCOMPARE(exact.size(), 2565);
-    QCOMPARE(field->text(), exact);
-    QCOMPARE(copied(*field), exact);
+    QCOMPARE(shown(*field), exact);
+    QCOMPARE(copied(app->windowHandle()), exact);
 
     // A result is shown from its end, faded where the digits run on to the left.
-    field->deselect();
     press(*app, Qt::Key_End, QString());
     QTest::qWait(0);
     field->repaint();
-    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+    QCOMPARE(hidden_edges(*field), Qt::LeftEdge);
     // Digits fill the line from edge to edge; the fade leaves the first few columns dark.
-    const QRect area = field->text_rect();
     const std::vector<int> columns = text_columns(*field);
     QVERIFY(!columns.empty());
-    QVERIFY2(columns.front() >= area.left() + 4, qPrintable(QString::number(columns.front())));
-    QVERIFY(columns.back() >= area.right() - 4);
+    QVERIFY2(columns.front() >= EDGE_INSET + 3, qPrintable(QString::number(columns.front())));
+    QVERIFY(columns.back() >= field->width() - EDGE_INSET - 5);
 
     press(*app, Qt::Key_Home, QString());
     field->repaint();
-    QCOMPARE(field->hidden_edges(), Qt::RightEdge);
+    QCOMPARE(hidden_edges(*field), Qt::RightEdge);
     press(*app, Qt::Key_End, QString());
     field->repaint();
-    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+    QCOMPARE(hidden_edges(*field), Qt::LeftEdge);
 
     // Wheel up moves the view towards the start, wheel down back to the end.
-    const QPoint middle = area.center();
-    const auto first_shown = [&] { return field->position_at(QPoint(area.left(), middle.y())); };
+    const QPoint middle = field->rect().center();
+    const auto first_shown = [&] {
+        return text_of(*field)->offsetAtPoint(field->mapToGlobal(QPoint(EDGE_INSET, middle.y())));
+    };
     const auto turn = [&](int degrees_x8, Qt::Orientation wheel_kind = Qt::Vertical) {
         const QPoint angle =
             wheel_kind == Qt::Vertical ? QPoint(0, degrees_x8) : QPoint(degrees_x8, 0);
@@ -947,11 +1188,11 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
              qPrintable(QStringLiteral("%1 -> %2").arg(at_end).arg(after_one_step)));
     turn(120);
     QVERIFY(first_shown() < after_one_step);
-    QCOMPARE(field->hidden_edges(), Qt::LeftEdge | Qt::RightEdge);
+    QCOMPARE(hidden_edges(*field), Qt::LeftEdge | Qt::RightEdge);
     for (int i = 0; i < 10; ++i) turn(-120);
     QCOMPARE(first_shown(), at_end);
-    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
-    QCOMPARE(field->text(), exact);
+    QCOMPARE(hidden_edges(*field), Qt::LeftEdge);
+    QCOMPARE(shown(*field), exact);
     // A horizontal wheel scrolls alike.
     turn(120, Qt::Horizontal);
     QCOMPARE(first_shown(), after_one_step);
@@ -962,9 +1203,9 @@ void WindowTest::long_result_is_marked_scrolled_and_copied() {
     turn(120);
     click(*app, {"+"});
     field->repaint();
-    QCOMPARE(field->text(), exact + QStringLiteral("+"));
-    QCOMPARE(field->cursor_position(), exact.size() + 1);
-    QCOMPARE(field->hidden_edges(), Qt::LeftEdge);
+    QCOMPARE(shown(*field), exact + QStringLiteral("+"));
+    QCOMPARE(cursor_of(*field), exact.size() + 1);
+    QCOMPARE(hidden_edges(*field), Qt::LeftEdge);
 }
 
 void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
@@ -972,7 +1213,7 @@ void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
     QVERIFY(app);
     DisplayField* field = display_of(*app);
     click(*app, {"9", "9", "9", "x!", "="});
-    const QString exact = field->text();
+    const QString exact = shown(*field);
     QCOMPARE(exact.size(), 2565);
 
     // Press in the middle, then hold the pointer still 45 pixels left of the field.
@@ -983,14 +1224,13 @@ void WindowTest::selection_dragged_past_an_edge_keeps_growing() {
     const QPointF middle = field->rect().center();
     field->repaint();  // the view follows the new text when it is drawn
     send(QEvent::MouseButtonPress, middle, Qt::LeftButton);
-    QVERIFY(field->cursor_position() > 2500);
-    const int anchor = field->cursor_position();
+    QVERIFY(cursor_of(*field) > 2500);
+    const int anchor = cursor_of(*field);
     send(QEvent::MouseMove, QPointF(-45, middle.y()), Qt::LeftButton);
-    wait_until([&] { return field->selection_start() == 0; }, 15000);
-    QCOMPARE(field->selection_start(), 0);
+    wait_until([&] { return selected(*field) == exact.left(anchor); }, 15000);
     send(QEvent::MouseButtonRelease, QPointF(-45, middle.y()), Qt::NoButton);
-    QCOMPARE(field->selected_text(), exact.left(anchor));
-    QCOMPARE(field->text(), exact);
+    QCOMPARE(selected(*field), exact.left(anchor));
+    QCOMPARE(shown(*field), exact);
 }
 
 void WindowTest::long_entry_is_shown_and_copied_whole() {
@@ -1007,11 +1247,11 @@ void WindowTest::long_entry_is_shown_and_copied_whole() {
     // Past QLineEdit's default limit of 32,767 characters.
     const std::string digits(40'000, '7');
     engine.append(digits);
-    QCOMPARE(field.text().size(), 40'000);
-    QCOMPARE(field.text(), QString::fromStdString(digits));
-    QCOMPARE(copied(field), QString::fromStdString(digits));
+    QCOMPARE(shown(field).size(), 40'000);
+    QCOMPARE(shown(field), QString::fromStdString(digits));
+    QCOMPARE(copied(field.windowHandle()), QString::fromStdString(digits));
     engine.append("8");
-    QCOMPARE(field.text(), QString::fromStdString(digits + "8"));
+    QCOMPARE(shown(field), QString::fromStdString(digits + "8"));
 }
 
 void WindowTest::no_menu_takes_the_keyboard() {
@@ -1039,13 +1279,13 @@ void WindowTest::no_menu_takes_the_keyboard() {
     press(*app, Qt::Key_Plus, "+");
     press(*app, Qt::Key_Escape, "\x1b");
     press(*app, Qt::Key_7, "7");
-    QCOMPARE(field->text(), QStringLiteral("7"));
+    QCOMPARE(shown(*field), QStringLiteral("7"));
 
     QTest::mouseClick(field, Qt::RightButton, Qt::NoModifier, field->rect().center());
     ask_for_menu(QContextMenuEvent::Mouse);
     QVERIFY(!QApplication::activePopupWidget());
     press(*app, Qt::Key_8, "8");
-    QCOMPARE(field->text(), QStringLiteral("78"));
+    QCOMPARE(shown(*field), QStringLiteral("78"));
 }
 
 void WindowTest::display_is_named_for_assistive_technology() {
@@ -1055,44 +1295,80 @@ void WindowTest::display_is_named_for_assistive_technology() {
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(display_of(*app));
     QVERIFY(display);
     QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Display"));
+    // Editable and read-only at once, as a read-only line edit: screen readers speak the
+    // changes of editable text only. Nothing can edit it.
     QVERIFY(display->state().readOnly);
+    QVERIFY(display->state().editable);
     QCOMPARE(display->role(), QAccessible::EditableText);
+    QVERIFY(!display->editableTextInterface());
     QAccessibleTextInterface* text = display->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("42"));
     QCOMPARE(text->cursorPosition(), 2);
 
-    // Character extents are where the characters are drawn, on the screen: the last one
-    // at the right end of the text, and the point just inside a character is before it.
+    // Character extents are where the characters are drawn, on the screen, and the point
+    // just inside a character is before it.
     DisplayField* field = display_of(*app);
     const QRect four = text->characterRect(0);
     const QRect two = text->characterRect(1);
     QVERIFY(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()).contains(four | two));
     QCOMPARE(four.right() + 1, two.left());
-    QVERIFY(qAbs(two.right() - field->mapToGlobal(field->text_rect().topRight()).x()) <= 1);
+    const std::vector<int> columns = text_columns(*field);
+    QVERIFY(!columns.empty());
+    const QRect drawn = (four | two).translated(-field->mapToGlobal(QPoint(0, 0)));
+    // A glyph's side bearings may reach a pixel or two past its advance.
+    QVERIFY2(columns.front() >= drawn.left() - 2 && columns.back() <= drawn.right() + 2,
+             qPrintable(QStringLiteral("drawn %1 to %2, characters %3 to %4")
+                            .arg(columns.front())
+                            .arg(columns.back())
+                            .arg(drawn.left())
+                            .arg(drawn.right())));
     QCOMPARE(text->offsetAtPoint(two.topLeft() + QPoint(1, two.height() / 2)), 1);
 
-    // A selection made through the interface is the field's.
+    // A selection made through the interface is the field's: Ctrl+C copies it.
     text->setSelection(0, 0, 1);
-    QCOMPARE(field->selected_text(), QStringLiteral("4"));
     QCOMPARE(text->selectionCount(), 1);
+    QGuiApplication::clipboard()->clear();
+    press(*app, Qt::Key_C, "\x03", Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4"));
+}
+
+void WindowTest::clicks_select_a_number_then_the_line_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("character");  // double-clicked
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("first number") << QStringList{"7", "8", "+", "9"} << 0 << "78";
+    QTest::newRow("last number") << QStringList{"7", "8", "+", "9"} << 3 << "9";
+    // The operator x is a letter, yet it separates numbers.
+    QTest::newRow("number after x") << QStringList{"2", "x", "3"} << 2 << "3";
+    QTest::newRow("operator x") << QStringList{"2", "x", "3"} << 1 << "x";
+    QTest::newRow("exponent") << QStringList{"2", "^", "1", "0", "x", "3"} << 1 << "¹⁰";
+    // ln 1.00001 is written "9.999950000398841e-06": the sign of an exponent is no operator.
+    QTest::newRow("number with exponent")
+        << QStringList{"ln", "1", ".", "0", "0", "0", "0", "1", "+"} << 19
+        << "9.999950000398841e-06";
+    // A message is words, its letter x among them.
+    QTest::newRow("word of a message") << QStringList{"+"} << 0 << "Syntax";
 }
 
 void WindowTest::clicks_select_a_number_then_the_line() {
+    QFETCH(QStringList, clicks);
+    QFETCH(int, character);
+    QFETCH(QString, number);
+
     const auto app = shown_app();
     QVERIFY(app);
     DisplayField* field = display_of(*app);
-    click(*app, {"7", "8", "+", "9"});
+    click(*app, clicks);
+    const QString line = shown(*field);
 
     // A double click selects the number under the pointer, a third click the whole line.
-    for (const auto& [character, number] : {std::pair{0, "78"}, std::pair{3, "9"}}) {
-        const QPoint on = field->character_rect(character).center();
-        QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, on);
-        QCOMPARE(field->selected_text(), QString::fromLatin1(number));
-        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, on);
-        QCOMPARE(field->selected_text(), QStringLiteral("78+9"));
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-    }
+    const QPoint on = character_in(*field, character).center();
+    QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, on);
+    QCOMPARE(selected(*field), number);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, on);
+    QCOMPARE(selected(*field), line);
 }
 
 void WindowTest::display_frame_shows_the_focus() {
@@ -1214,7 +1490,15 @@ void WindowTest::images_at_the_bounds_load() {
     QCOMPARE(scaled.pixel(36, 36), colour);
 }
 
-void WindowTest::bad_icon_is_left_out_data() { bad_image_stops_startup_data(); }
+void WindowTest::bad_icon_is_left_out_data() {
+    bad_image_stops_startup_data();
+    // An icon only serves at the size its name gives; one of 2048 pixels would make the
+    // X server's one request for the icon too large, and Qt would drop every size with it.
+    const int size = calc::icon_sizes().back();
+    QTest::newRow("not the size its name gives")
+        << file_of(png_of(QSize(size + 1, size + 1)))
+        << QStringLiteral("it is %1 x %1 pixels, not %2 x %2").arg(size + 1).arg(size);
+}
 
 namespace {
 
@@ -1222,34 +1506,79 @@ QString icon_file(const QString& folder, int size) {
     return folder + QStringLiteral("/%1.png").arg(size);
 }
 
+// Every shipped size of the icon, each an image of its size.
+void write_icons(const QString& folder) {
+    for (const int size : calc::icon_sizes()) {
+        QVERIFY(write_file(icon_file(folder, size), png_of(QSize(size, size))));
+    }
+}
+
+QList<QSize> square_sizes(std::span<const int> sizes) {
+    QList<QSize> squares;
+    for (const int size : sizes) squares.append(QSize(size, size));
+    return squares;
+}
+
+std::filesystem::path native_path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
 }  // namespace
 
-// Beside one good icon, a bad one at another shipped size is left out as a missing one
-// would be.
+// Among good icons, a bad one is named once in a warning and left out, the others kept.
 void WindowTest::bad_icon_is_left_out() {
     QFETCH(MakeEntry, make);
+    QFETCH(QString, reason);
 
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
-    const int good = calc::icon_sizes().front();
-    QVERIFY(write_file(icon_file(icons.path(), good), png_of(QSize(good, good))));
-    make(icon_file(icons.path(), calc::icon_sizes().back()));
+    write_icons(icons.path());
+    const QString bad = icon_file(icons.path(), calc::icon_sizes().back());
+    QVERIFY(QFile::remove(bad));
+    make(bad);
 
-    const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(good, good)});
+    // The program's name, then the file and the reason, on one line.
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^[a-z-]+: the window icon ") +
+                           QRegularExpression::escape(bad) + QStringLiteral(" is left out: .*") +
+                           QRegularExpression::escape(reason)));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const QIcon icon = calc::load_window_icon(native_path(icons.path()), calc::icon_sizes());
+    QCOMPARE(icon.availableSizes(), square_sizes(calc::icon_sizes().first(calc::icon_sizes().size() - 1)));
 }
 
 // Files of the folder other than the shipped ones are never read, however many or large.
 void WindowTest::only_shipped_icons_are_read() {
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
-    const int shipped = calc::icon_sizes().front();
-    QVERIFY(write_file(icon_file(icons.path(), shipped), png_of(QSize(shipped, shipped))));
+    write_icons(icons.path());
     QVERIFY(write_file(icon_file(icons.path(), 99), png_of(QSize(99, 99))));
     QVERIFY(write_file(icons.path() + QStringLiteral("/extra.png"), png_of(QSize(40, 40))));
 
-    const QIcon icon = calc::load_window_icon(QFile::encodeName(icons.path()).toStdString());
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(shipped, shipped)});
+    const QIcon icon = calc::load_window_icon(native_path(icons.path()), calc::icon_sizes());
+    QCOMPARE(icon.availableSizes(), square_sizes(calc::icon_sizes()));
+}
+
+// The window has the icon's small sizes from its start, and every size once its first frame
+// is painted.
+void WindowTest::larger_icon_sizes_follow_the_first_frame() {
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    write_icons(icons.path());
+    const std::span<const int> sizes = calc::icon_sizes();
+    const auto first = static_cast<std::size_t>(
+        std::ranges::upper_bound(sizes, calc::FIRST_ICON_SIZE) - sizes.begin());
+    QVERIFY(first > 0 && first < sizes.size());
+
+    QWidget window;
+    calc::set_window_icon(window, native_path(icons.path()));
+    QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes.first(first)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    wait_until([&] { return QApplication::windowIcon().availableSizes().size() > qsizetype(first); });
+    QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes));
+    QApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(WindowTest)

@@ -8,8 +8,9 @@ Announces a screen reader on the session's AT-SPI bus, starts the calculator, fi
 of its buttons by its accessible name (from the button table, as `button-cells --buttons`
 prints it), checks that each has a Press action, presses 2 + 3 = through those actions
 and reads the result from the display, found by its accessible name. Then presses
-buttons one at a time while listening for the display's text-changed events, as a screen
-reader hears them.
+buttons one at a time, and selects and moves the cursor through the display's text
+interface, while listening for the display's text, caret and selection events, as a
+screen reader hears them.
 """
 import os
 import subprocess
@@ -66,43 +67,65 @@ def calculator_frame():
 
 
 # Buttons pressed one after another, by identifier, each with the display it leads to and
-# the text changes a screen reader should hear: a button that adds to the line is told as
-# the text it added, one that takes from its end as the text it took; a result or a
-# message is told whole, once.
+# the changes a screen reader should hear, in order, as a line edit tells them: the cursor
+# moves to the end of the new text, then a button that adds to the line is told as the text
+# it added, one that takes from its end as the text it took; a result or a message is told
+# whole, once.
 HEARD = [
-    ("AC", "", [("delete", "5")]),
-    *[(str(d), "1234567"[:d], [("insert", str(d))]) for d in range(1, 8)],
-    ("+", "1234567+", [("insert", "+")]),
-    ("3", "1234567+3", [("insert", "3")]),
-    ("=", "1234570", [("delete", None), ("insert", "1234570")]),
-    ("DEL", "123457", [("delete", "0")]),
-    ("AC", "", [("delete", "123457")]),
-    ("8", "8", [("insert", "8")]),
-    ("÷", "8÷", [("insert", "÷")]),
-    ("0", "8÷0", [("insert", "0")]),
-    ("=", "Cannot divide by zero", [("delete", None), ("insert", "Cannot divide by zero")]),
+    ("AC", "", [("caret", 0), ("delete", "5")]),
+    *[(str(d), "1234567"[:d], [("caret", d), ("insert", str(d))]) for d in range(1, 8)],
+    ("+", "1234567+", [("caret", 8), ("insert", "+")]),
+    ("3", "1234567+3", [("caret", 9), ("insert", "3")]),
+    ("=", "1234570", [("caret", 7), ("delete", None), ("insert", "1234570")]),
+    ("DEL", "123457", [("caret", 6), ("delete", "0")]),
+    ("AC", "", [("caret", 0), ("delete", "123457")]),
+    ("8", "8", [("caret", 1), ("insert", "8")]),
+    ("÷", "8÷", [("caret", 2), ("insert", "÷")]),
+    ("0", "8÷0", [("caret", 3), ("insert", "0")]),
+    ("=", "Cannot divide by zero",
+     [("caret", 21), ("delete", None), ("insert", "Cannot divide by zero")]),
+    ("5", "5", [("caret", 1), ("delete", None), ("insert", "5")]),
+    # A selection made through the text interface carries the cursor; one that collapses
+    # as the cursor moves tells the move too, and so does a new text that ends it.
+    (lambda text: text.addSelection(0, 1), "5", [("selection", None)]),
+    (lambda text: text.setCaretOffset(0), "5", [("selection", None), ("caret", 0)]),
+    (lambda text: text.addSelection(0, 1), "5", [("selection", None)]),
+    ("+", "5+", [("selection", None), ("caret", 2), ("insert", "+")]),
     # Ends the last case: a change heard late would come before this button's own.
-    ("5", "5", [("delete", None), ("insert", "5")]),
+    ("AC", "", [("caret", 0), ("delete", "5+")]),
 ]
 
 
-def hear_each_key(press, shown, check):
-    """Presses the buttons of HEARD and checks the display's text-changed events of each."""
+def hear_each_key(press, text, shown, check):
+    """Takes the steps of HEARD and checks the display's events of each."""
     heard = []
 
-    def on_text_changed(event):
-        if event.source is not None and event.source.name == "Display":
+    def on_event(event):
+        if event.source is None or event.source.name != "Display":
+            return
+        if event.type.startswith("object:text-changed"):
             heard.append((event.type.split(":")[-1], str(event.any_data)))
+        elif event.type.startswith("object:text-caret-moved"):
+            heard.append(("caret", event.detail1))
+        elif event.type.startswith("object:text-selection-changed"):
+            heard.append(("selection", None))
 
-    pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+    events = ["object:text-changed", "object:text-caret-moved", "object:text-selection-changed"]
+    pyatspi.Registry.registerEventListener(on_event, *events)
     try:
-        for identifier, display, expected in HEARD:
-            if identifier not in press:
-                check(f"{identifier!r} can be pressed", False, True)
-                return
-            heard.clear()
-            action, index = press[identifier]
-            action.doAction(index)
+        for step, display, expected in HEARD:
+            if callable(step):
+                name = "a selection or cursor move through the text interface"
+                heard.clear()
+                step(text)
+            else:
+                name = repr(step)
+                if step not in press:
+                    check(f"{step!r} can be pressed", False, True)
+                    return
+                heard.clear()
+                action, index = press[step]
+                action.doAction(index)
             try:
                 wait_for(f"{display!r} on the display", lambda: shown() == display)
                 last_kind, last_text = expected[-1]
@@ -112,12 +135,12 @@ def hear_each_key(press, shown, check):
                 print(error)
             # Where the whole line goes, only that one delete is heard counts, not its text.
             got = list(heard)
-            for i, (_, text) in enumerate(expected):
-                if text is None and i < len(got):
+            for i, (_, data) in enumerate(expected):
+                if data is None and i < len(got):
                     got[i] = (got[i][0], None)
-            check(f"after {identifier!r} a screen reader hears {expected}", got, expected)
+            check(f"after {name} a screen reader hears {expected}", got, expected)
     finally:
-        pyatspi.Registry.deregisterEventListener(on_text_changed, "object:text-changed")
+        pyatspi.Registry.deregisterEventListener(on_event, *events)
 
 
 def main():
@@ -181,7 +204,7 @@ def main():
         except AssertionError:
             pass
         check("the display reads the result of 2 + 3 =", shown(), "5")
-        hear_each_key(press, shown, check)
+        hear_each_key(press, text, shown, check)
     finally:
         app.terminate()
         app.wait(timeout=10)

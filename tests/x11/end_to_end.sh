@@ -13,7 +13,7 @@ button_cells=$(readlink -f "$3")
 key_cases=$(readlink -f "$4")
 
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
-require_tools xdotool xwininfo xprop xmodmap
+require_tools xdotool xwininfo xprop xmodmap python3
 read_widths "$button_cells"
 start_x
 mkdir "$work/elsewhere"
@@ -44,6 +44,14 @@ rm "$image" && head -c 300 "$(dirname "$image")/${images[0]}" >"$image"
 start_fails "cut-off image" "$work/elsewhere" "$copied" "$name: the PNG file is cut off"
 printf 'GIF89a\1\0\1\0\0\0\0;' >"$image"
 start_fails "GIF named .png" "$work/elsewhere" "$copied" "$name: it is not a PNG image"
+# Faults that only decoding finds: the program's message alone, with no line of the
+# decoder's before it.
+write_png "$image" 6 5
+start_fails "image line of an unknown filter type" "$work/elsewhere" "$copied" \
+    "$name: its image data is damaged (a line of filter type 5)"
+write_png "$image" 3 0
+start_fails "palette image without a palette" "$work/elsewhere" "$copied" \
+    "$name: it has no palette before its image data"
 rm "$image"
 # The toolkit's own fatal failure, with no X server to reach, is reported the same way,
 # with none of the toolkit's warnings before it.
