@@ -161,29 +161,27 @@ build_qt() {
   mkdir -p "$STAGED/share"
   write_toolchain
   local off=(
-    # Modules and what the windows plugin would otherwise link.
+    # Modules, and what the windows plugin would otherwise link.
     sql network dbus printsupport testlib xml concurrent opengl dynamicgl vulkan icu
     tabletevent direct2d1_1 harfbuzz freetype
-    # Image and text formats (the windows plugin draws its cursors from XPM).
+    # Image and text formats other than PNG and plain text (the windows plugin draws its
+    # cursors from XPM).
     jpeg gif ico movie picture pdf imageformat_bmp imageformat_ppm imageformat_xbm
     texthtmlparser textmarkdownreader textmarkdownwriter textodfwriter
-    # Core classes that no widget of the program reaches.
+    # Classes of Qt Core that nothing the program uses reaches.
     process mimetype sharedmemory systemsemaphore filesystemwatcher commandlineparser
     translation timezone jalalicalendar hijricalendar islamiccivilcalendar
-    itemmodel proxymodel sortfilterproxymodel identityproxymodel transposeproxymodel
-    concatenatetablesproxymodel stringlistmodel standarditemmodel filesystemmodel
-    sessionmanager systemtrayicon draganddrop gestures tuiotouch validator
-    # Widgets other than frames, labels, buttons, menus, message boxes and the main window;
-    # Qt's own code needs the check box of a message box, the text control of a label and
-    # the windows style under style sheets.
-    graphicsview graphicseffect itemviews listview tableview treeview treewidget
-    tablewidget listwidget columnview datawidgetmapper combobox fontcombobox completer
-    fscompleter spinbox datetimeedit calendarwidget tabbar tabwidget toolbox statusbar
-    statustip dockwidget mdiarea splitter sizegrip splashscreen lcdnumber dial slider
-    progressbar radiobutton groupbox buttongroup stackedwidget textedit textbrowser
-    syntaxhighlighter lineedit keysequenceedit commandlinkbutton formlayout filedialog
-    colordialog fontdialog progressdialog inputdialog errormessage wizard undoview
-    undocommand undostack undogroup whatsthis scroller style_windowsvista
+    sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
+    stringlistmodel standarditemmodel filesystemmodel sessionmanager systemtrayicon
+    tuiotouch
+    # Widgets and dialogs that no other part of Qt Widgets needs. Qt 6.4 does not build
+    # without some that the program does not use either (the check box of a message box,
+    # button groups, drag and drop, gestures, item views), so those stay.
+    graphicsview graphicseffect calendarwidget datetimeedit mdiarea toolbox splashscreen
+    lcdnumber dial keysequenceedit fontcombobox textbrowser columnview undoview undocommand
+    undostack undogroup syntaxhighlighter datawidgetmapper commandlinkbutton treewidget
+    tablewidget listwidget wizard filedialog fscompleter colordialog fontdialog
+    progressdialog inputdialog errormessage whatsthis scroller style_windowsvista
   )
   local features=(-DINPUT_opengl=no) feature
   for feature in "${off[@]}"; do features+=("-DFEATURE_$feature=OFF"); done
