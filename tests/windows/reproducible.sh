@@ -35,7 +35,8 @@ if [[ -n $installer ]]; then
     check "same installer name" "$(basename "$rebuilt_installer")" "$(basename "$installer")"
     # Its files are compressed as one stream: the first differing bytes and their count.
     same_bytes installers "$installer" "$rebuilt_installer" ||
-        cmp -l "$installer" "$rebuilt_installer" | awk 'NR <= 5 {print} END {print NR " bytes differ"}'
+        cmp -l "$installer" "$rebuilt_installer" |
+        awk 'NR <= 5 {print} END {print NR " bytes differ"}'
 fi
 
 finish
