@@ -172,9 +172,12 @@ check "setup.ini is unchanged" "$(cmp "$work/settings" "$folder/setup.ini" 2>&1 
 check "the shortcut is gone" "$([[ -e $shortcut ]] && echo there)" ""
 check "the Uninstall entry is gone" "$(entry HKCU)" ""
 
-# Through the uninstaller's window: its confirmation page, the question about the
-# settings (answered yes), the page of its progress.
+# With no version installed, the folder is the default one; through the uninstaller's
+# window: its confirmation page, the question about the settings (answered yes), the page
+# of its progress.
 run_windows "$installer" /S
+check "with no version installed, it installs into %LOCALAPPDATA%\\Programs" \
+    "$(differences setup.ini)" ""
 # The page's title ends in a blank (the page's empty subtitle), the question's does not.
 title="^$CALC_PRODUCT_NAME $version Uninstall"
 as_wine_user "$wine" "$folder/uninstall.exe" >>"$work/wine.log" 2>&1
