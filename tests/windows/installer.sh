@@ -158,7 +158,7 @@ wine_idle
 
 # The user's own settings, kept through an installation over them.
 printf '[Settings]\r\n; narrow\r\nwidth = %d\r\n' "$min_width" >"$work/settings"
-cp "$work/settings" "$folder/setup.ini"
+as_wine_user cp "$work/settings" "$folder/setup.ini"
 run_windows "$installer" /S
 check "installing again: status" "$?" 0
 check "installing again keeps setup.ini byte for byte" \
