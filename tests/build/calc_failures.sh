@@ -30,6 +30,8 @@ fake() {  # name, what it does on success
     cat >"$fakes/$1" <<EOF
 #!/usr/bin/env bash
 call="$1 \$*"
+# cpack names its tree, which its arguments do not always.
+[[ $1 != cpack ]] || call+=" in \${PWD##*/}"
 echo "\$call" >>"\$CALC_STEP_LOG"
 if [[ -n \${CALC_FAIL_STEP:-} && \$call == \$CALC_FAIL_STEP ]]; then
     # The Debian 13 root's job has started by now, so that its stop can be seen.
@@ -50,7 +52,10 @@ EOF
 }
 fake cmake ''
 fake ctest ''
-fake cpack 'case $* in *DEB*) touch quorvane-calculator_0_amd64.deb ;; *ZIP*) touch quorvane-calculator-windows.zip ;; esac'
+fake cpack 'case $PWD in
+    *build-package) touch quorvane-calculator_0_amd64.deb ;;
+    *build-windows) touch quorvane-calculator-windows.zip quorvane-calculator-setup.exe ;;
+esac'
 fake dependencies.sh 'echo /nonexistent/windows-prefix'
 fake root.sh 'echo $$ >"$CALC_ROOT_PID"; sleep 30; echo /nonexistent/debian13-root'
 fake stage.sh ''
@@ -85,11 +90,11 @@ stage_applies=no
 # takes long while the failure happens, or none.
 rows=(
     "sanitizer tests|ctest --test-dir build-sanitize *|cmake -S . -B build-fuzz *|"
-    "package configure|cmake -S . -B build-package *|cpack -G DEB*|"
-    "package|cpack -G DEB*|cmake -S . -B build-windows *|"
+    "package configure|cmake -S . -B build-package *|cpack * in build-package|"
+    "package|cpack * in build-package|cmake -S . -B build-windows *|"
     "Windows libraries|dependencies.sh*|cmake -S . -B build-windows *|cmake --build build-sanitize *"
-    "Windows configure|cmake -S . -B build-windows *|cpack -G ZIP*|"
-    "Windows zip|cpack -G ZIP*|ctest --test-dir build-windows *|"
+    "Windows configure|cmake -S . -B build-windows *|cpack * in build-windows|"
+    "Windows zip and installer|cpack * in build-windows|ctest --test-dir build-windows *|"
 )
 [[ $stage_applies == no ]] ||
     rows+=("Debian 13 root|root.sh*|stage.sh*|cmake --build build-sanitize *"
@@ -97,9 +102,10 @@ rows=(
 
 for row in "${rows[@]}"; do
     IFS='|' read -r name failing later slow <<<"$row"
-    # The copy keeps what an earlier run left, as a clone would: an old package and zip.
+    # The copy keeps what an earlier run left, as a clone would: old packages.
     mkdir -p "$copy/build-package" "$copy/build-windows"
-    touch "$copy/build-package/quorvane-calculator_0_amd64.deb" "$copy/build-windows/old.zip"
+    touch "$copy/build-package/quorvane-calculator_0_amd64.deb" "$copy/build-windows/old.zip" \
+        "$copy/build-windows/old-setup.exe"
     run_calc "$failing" "$slow"
     check "$name fails: the command fails" "$((status != 0))" 1
     check "$name fails: its message comes last" "$(tail -n 1 "$work/err")" \
