@@ -52,6 +52,7 @@ void ButtonPress::clear() {
 void ButtonPress::error(std::string_view message) {
     entry.clear();
     set(std::string(message));
+    outcome_var.set(std::string(message));
 }
 
 void ButtonPress::delete_() {
@@ -150,6 +151,7 @@ void ButtonPress::equals() {
         return;
     }
     set(text);
+    outcome_var.set(text);
     entry.set_result(std::move(text));
 }
 

@@ -112,6 +112,11 @@ class ButtonPress {
     /// @param event the key symbol name and the typed text
     void on_key(const KeyEvent& event);
 
+    /// The outcomes: written, after the display, with each result of "=" and each message;
+    /// never with an edit. A screen reader is told these as messages of their own.
+    /// @return the variable, to subscribe to
+    ObservableText& outcomes() noexcept { return outcome_var; }
+
     /// The entry as it stands, for tests and tools.
     /// @return a copy of the number being typed, the tokens and the pending prefix
     State state() const { return {entry.current(), entry.tokens(), entry.pending_prefix()}; }
@@ -139,6 +144,7 @@ class ButtonPress {
                                             const std::vector<Operator>& operators) const;
 
     ObservableText& display_var;
+    ObservableText outcome_var;
     Entry entry;
     const std::map<std::string, std::string, std::less<>> key_map;
 };

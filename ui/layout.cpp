@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "engine/messages.h"
 #include "settings/settings.h"
 #include "platform/platform.h"
+#include "ui/announce.h"
 #include "ui/button.h"
 #include "ui/display_field.h"
 #include "ui/fonts.h"
@@ -195,6 +197,11 @@ void App::create_display() {
     }
     display->set_fitted_texts(messages);
     display->bind(display_var);
+    // Results and messages are told to a screen reader as messages too: some speak a
+    // replaced line only as the echo of what was typed.
+    btnPress.outcomes().subscribe([field = QPointer<DisplayField>(display)](const std::string& text) {
+        if (field) announce(*field, QString::fromStdString(text));
+    });
 
     auto* pack = new QVBoxLayout(display_frame);
     using metrics::DISPLAY_PAD_X;

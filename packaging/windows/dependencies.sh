@@ -41,18 +41,28 @@ if [[ -f $PREFIX/versions.txt ]]; then
   exit 0
 fi
 
-# apt-get source needs a deb-src entry; Debian's machines list only binary ones.
+# apt-get source needs a deb-src entry; Debian's machines list only binary ones, in the
+# one-line form of /etc/apt/sources.list (an installed Debian 12) or in deb822 form in
+# /etc/apt/sources.list.d/debian.sources (Debian 13, cloud images). The source entries are
+# those lines with deb-src, in a file of their own.
 ensure_source_entry() {
   if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     return 0
   fi
-  local sudo=()
+  local sudo=() entries
   [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  local list=/etc/apt/sources.list.d/debian.sources
-  [[ -f $list ]] || die "no $list to derive a deb-src entry from"
-  log "adding a deb-src entry beside $list"
-  sed 's/^Types: deb$/Types: deb-src/' "$list" |
-    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.sources >/dev/null
+  local deb822=/etc/apt/sources.list.d/debian.sources one_line=/etc/apt/sources.list
+  if [[ -f $deb822 ]]; then
+    entries=$(sed 's/^Types: deb$/Types: deb-src/' "$deb822")
+    log "adding deb-src entries beside $deb822"
+    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.sources <<<"$entries" >/dev/null
+  elif grep -qsE '^deb ' "$one_line"; then
+    entries=$(sed -n 's/^deb /deb-src /p' "$one_line")
+    log "adding deb-src lines beside $one_line"
+    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvane-calculator-src.list <<<"$entries" >/dev/null
+  else
+    die "neither $deb822 nor $one_line lists Debian's archive, to fetch sources from"
+  fi
   "${sudo[@]}" apt-get update -q >&2
 }
 
@@ -85,9 +95,12 @@ run_logged() {  # name, command...
 
 ensure_source_entry
 cd "$WORK"
-log "fetching the sources of qt6-base $QT_VERSION, gmp $GMP_VERSION, mpfr4 $MPFR_VERSION"
-apt-get source -q "qt6-base=$QT_VERSION" "gmp=$GMP_VERSION" "mpfr4=$MPFR_VERSION" >src.log 2>&1 ||
-  { tail -n 20 src.log >&2; die "apt-get source failed"; }
+# Each source package on its own, so that a failure names the one that could not be had.
+for source in "qt6-base=$QT_VERSION" "gmp=$GMP_VERSION" "mpfr4=$MPFR_VERSION"; do
+  log "fetching the source package ${source/=/ }"
+  apt-get source -q "$source" >src.log 2>&1 ||
+    { tail -n 20 src.log >&2; die "could not fetch the source package ${source/=/ } from Debian's archive"; }
+done
 QT_SRC=$(echo "$WORK"/qt6-base-*/)
 GMP_SRC=$(echo "$WORK"/gmp-*/)
 MPFR_SRC=$(echo "$WORK"/mpfr4-*/)
@@ -140,21 +153,42 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "$NO_TIMESTAMP")
 EOF
 }
 
-# Core, Gui, Widgets and the windows platform plugin; everything the calculator does not use
-# is off. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
+# Core, Gui, Widgets and the windows platform plugin, with only the features that the
+# program uses: Fusion with style sheets, plain-text labels, push buttons, the main window,
+# PNG images, the clipboard, input methods and accessibility. Everything else is off, which
+# takes a third of the build away. Host tools (moc, rcc, uic) come from Debian's Qt of the same version.
 build_qt() {
   mkdir -p "$STAGED/share"
   write_toolchain
-  local features=(
-    -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF
-    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-    -DFEATURE_testlib=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_doubleconversion=OFF
+  local off=(
+    # Modules, and what the windows plugin would otherwise link.
+    sql network dbus printsupport testlib xml concurrent opengl dynamicgl vulkan icu
+    tabletevent direct2d1_1 harfbuzz freetype
+    # Image and text formats other than PNG and plain text (the windows plugin draws its
+    # cursors from XPM).
+    jpeg gif ico movie picture pdf imageformat_bmp imageformat_ppm imageformat_xbm
+    texthtmlparser textmarkdownreader textmarkdownwriter textodfwriter
+    # Classes of Qt Core that nothing the program uses reaches.
+    process mimetype sharedmemory systemsemaphore filesystemwatcher commandlineparser
+    translation timezone jalalicalendar hijricalendar islamiccivilcalendar
+    sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
+    stringlistmodel standarditemmodel filesystemmodel sessionmanager systemtrayicon
+    tuiotouch
+    # Widgets and dialogs that no other part of Qt Widgets needs. Qt 6.4 does not build
+    # without some that the program does not use either (the check box of a message box,
+    # button groups, drag and drop, gestures, item views), so those stay.
+    graphicsview graphicseffect calendarwidget datetimeedit mdiarea toolbox splashscreen
+    lcdnumber dial keysequenceedit fontcombobox textbrowser columnview undoview undocommand
+    undostack undogroup syntaxhighlighter datawidgetmapper commandlinkbutton treewidget
+    tablewidget listwidget wizard filedialog fscompleter colordialog fontdialog
+    progressdialog inputdialog errormessage whatsthis scroller style_windowsvista
   )
+  local features=(-DINPUT_opengl=no) feature
+  for feature in "${off[@]}"; do features+=("-DFEATURE_$feature=OFF"); done
+  # Qt's bundled copies: Debian has no MinGW builds of these libraries.
+  for feature in zlib png pcre2 doubleconversion; do
+    features+=("-DFEATURE_system_$feature=OFF")
+  done
   cmake -S "$QT_SRC" -B "$WORK/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$STAGED/share/mingw-w64-deps.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=ON \

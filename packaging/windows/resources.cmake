@@ -38,6 +38,8 @@ function(calc_windows_resources target)
                  @ONLY)
   configure_file(${packaging}/windows/${CALC_PROGRAM_NAME}.rc.in ${rc} @ONLY)
 
+  # The installer carries the same icon.
+  set_property(GLOBAL PROPERTY CALC_WINDOWS_ICON_FILE ${CALC_ICON_FILE})
   target_sources(${target} PRIVATE ${rc})
   set_source_files_properties(${rc} PROPERTIES
     OBJECT_DEPENDS "${CALC_ICON_FILE};${CALC_MANIFEST_FILE}")

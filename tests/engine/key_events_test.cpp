@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -509,6 +510,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentCase{"equal_key", presses("2"), key("equal", "=")},
                       SilentCase{"typed_letter", presses("2"), key("a", "a")}),
     [](const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
+
+// Results and messages are outcomes, each written once and after the display shows it;
+// edits, a result taken on by typing and an "=" that changes nothing are not.
+TEST(ButtonPressOutcomeTest, ResultsAndMessagesOnly) {
+    const std::vector<std::pair<std::string_view, std::vector<std::string>>> cases = {
+        {"1 2 + 3 =", {"15"}},
+        {"8 ÷ 0 = 5 + 5 =", {std::string(DIVIDE_BY_ZERO), "10"}},
+        {"2 + 3 = 1 DEL x 2 AC", {"5"}},
+        {"5 x =", {std::string(SYNTAX_ERROR)}},
+        {"ln 0 =", {std::string(SYNTAX_ERROR)}},
+        {"3 sqrt 8 ^ 2 ln 4 DEL", {}},
+        {"= 2 =", {"2"}},
+    };
+    for (const auto& [keys, expected] : cases) {
+        SCOPED_TRACE(keys);
+        ObservableText display;
+        ButtonPress engine(display);
+        std::vector<std::string> outcomes;
+        engine.outcomes().subscribe([&](const std::string& text) {
+            EXPECT_EQ(display.get(), text);
+            outcomes.push_back(text);
+        });
+        run(engine, presses(keys));
+        EXPECT_EQ(outcomes, expected);
+    }
+}
 
 // Long chains evaluate with the same pairing as short ones. (Typing redraws the whole entry
 // at every key, so the chains stay short enough to type quickly.)

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 #
 # The package builds reproducibly: the source tree copied to another folder, its files
-# dated now, built there with another umask by `./calc package`, gives a package that is
-# byte for byte the one given, which was built from the same commit.
+# dated now, built there with another umask and without ccache by `./calc package`, gives
+# a package that is byte for byte the one given, which was built from the same commit
+# through ccache.
 #   reproducible.sh PACKAGE.deb SOURCE_DIR
 set -uo pipefail
 

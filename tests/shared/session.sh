@@ -165,15 +165,24 @@ each_key_case() {  # table, function
 # copy in another folder, its files dated now and under another umask, and prints the path
 # that the command prints. The copy has no history, so it is given the time that `./calc`
 # takes from the last commit. A failed build ends the script with its last lines.
+# Copies the tracked files of a source folder, as they stand, into a new folder: no build
+# tree, cache or untracked file comes along.
+copy_tracked() {  # source folder, destination
+    mkdir -p "$2"
+    (cd "$1" && git ls-files -z | tar --null -T - --ignore-failed-read -cf -) |
+        (umask 0002 && tar -x --touch -f - -C "$2")
+}
+
+# Runs a calc command in a copy of the source in another folder, with another umask,
+# compiling without ccache: the build that the caller compares with went through it (the
+# test command installs ccache), so both ways of compiling are compared.
 rebuild_elsewhere() {  # source folder, calc command
     local source_dir=$1 command=$2 copy=$work/another/folder/quorvane
     SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct) ||
         { echo "FAIL: $source_dir has no commit" >&2; exit 1; }
     export SOURCE_DATE_EPOCH
-    mkdir -p "$copy"
-    (cd "$source_dir" && git ls-files -z | tar --null -T - --ignore-failed-read -cf -) |
-        (umask 0002 && tar -x --touch -f - -C "$copy")
-    (cd "$copy" && umask 0002 && ./calc "$command" 2>"$work/build.log") ||
+    copy_tracked "$source_dir" "$copy"
+    (cd "$copy" && umask 0002 && CCACHE_DISABLE=1 ./calc "$command" 2>"$work/build.log") ||
         { echo "FAIL: ./calc $command in the copy" >&2; tail -n 30 "$work/build.log" >&2; exit 1; }
 }
 

@@ -19,11 +19,11 @@ button_cells=$(readlink -f "$5")
 key_cases=$(readlink -f "$6")
 shots=${7:+$(readlink -f "$7")}
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
+source "$(dirname "$(readlink -f "$0")")/wine.sh"
 require_tools xdotool xwininfo xmodmap unzip setpriv "$wine" "$wineserver"
 read_widths "$button_cells"
 start_x
 
-chmod 755 "$work"
 folder="$work/Calc Prüfung"
 mkdir "$folder"
 unzip -q "$zip" -d "$folder"
@@ -31,16 +31,7 @@ app=$(find "$folder" -name '*.exe' -print -quit)
 app_dir=$(dirname "$app")
 check "the zip holds one folder with the program" "$(dirname "$app_dir")" "$folder"
 
-export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine_user=()
-if (($(id -u) == 0)); then
-    wine_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/wine-home")
-    mkdir "$work/wine-home" "$WINEPREFIX"
-    chown -R 65534:65534 "$work/wine-home" "$WINEPREFIX" "$folder"
-fi
-as_wine_user() { "${wine_user[@]}" "$@"; }
-stop_wine() { as_wine_user "$wineserver" -k 2>/dev/null; }
-cleanup_hooks+=(stop_wine)
+setup_wine_user "$folder"
 
 # Wine reads the keymap once at start: the keysyms that the key table needs get keys first.
 key_names=()
@@ -50,21 +41,6 @@ map_keysyms "${key_names[@]}" U0663
 
 as_wine_user "$wineserver" -p
 as_wine_user "$wine" wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
-
-# Prints the id of the visible window titled "Calculator" (or matching the given pattern)
-# once it is mapped, or nothing after 20 seconds. Wine runs the program in a process of its
-# own, so the window is found by its title alone. A search fails as a whole when a window
-# goes away while it looks at it (BadWindow), as Wine's short-lived windows do during a
-# start, so it is repeated until it answers.
-wait_window() {  # [title pattern]
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "${1:-^Calculator\$}" 2>/dev/null | head -n1)
-        [[ -n $id ]] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
 
 # The pop-ups of the program: Wine keeps a 1 x 1 unmanaged window of its own mapped at
 # (-1, -1), which is left out.

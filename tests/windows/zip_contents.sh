@@ -51,36 +51,8 @@ check "the manifest asks for per-monitor DPI awareness, version 2 first" \
     "$(has x '>PerMonitorV2, PerMonitor</dpiAwareness>')" yes
 check "the manifest allows long paths" "$(has x '>true</longPathAware>')" yes
 # Each image of the icon group IDI_ICON1 is one of the PNG files, every file once.
-icon=$(python3 - "$work/resources.res" "$icons_dir"/*.png <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-def ident(at):
-    if struct.unpack_from("<H", data, at)[0] == 0xFFFF:
-        return struct.unpack_from("<H", data, at + 2)[0], at + 4
-    end = at
-    while struct.unpack_from("<H", data, end)[0]:
-        end += 2
-    return data[at:end].decode("utf-16-le"), end + 2
-icons, groups, at = {}, {}, 0
-while at < len(data):
-    size, header = struct.unpack_from("<II", data, at)
-    kind, after = ident(at + 8)
-    name, _ = ident(after)
-    body = data[at + header:at + header + size]
-    if kind == 3:
-        icons[name] = body
-    elif kind == 14:
-        groups[name] = body
-    at += (header + size + 3) & ~3
-group = groups.get("IDI_ICON1")
-if group is None:
-    sys.exit("no icon group IDI_ICON1")
-count = struct.unpack_from("<H", group, 4)[0]
-images = sorted(icons[struct.unpack_from("<H", group, 6 + 14 * i + 12)[0]] for i in range(count))
-pngs = sorted(open(path, "rb").read() for path in sys.argv[2:])
-print("the PNG files" if images == pngs else f"{count} images that are not the PNG files")
-PY
-)
+icon=$(python3 "$(dirname "$(readlink -f "$0")")/resources.py" "$work/resources.res" icon IDI_ICON1 \
+    "$icons_dir"/*.png)
 check "the icon IDI_ICON1 holds every PNG image of $icons_dir" "$icon" "the PNG files"
 
 # Stripped, and no time in the PE header.

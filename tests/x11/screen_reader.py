@@ -170,7 +170,7 @@ def main():
               digits.count(str(math.factorial(999))) <= 1, True)
         check("DEL is heard as the digit it removes, once", digits.count("0"), 1)
         check("no digit of 999! is spoken alone",
-              sorted(set(digits) - {"9", "0"}), [])
+              sorted({line for line in digits if len(line) == 1} - {"9", "0"}), [])
 
         # AC, then 5+5 Return, whose result shows that Orca has handled the clearing.
         spoken = step("AC 5+5 Return", lambda: keys("Escape", "5", "plus", "5", "Return"),
