@@ -23,6 +23,25 @@ from gi.repository import Gio, GLib
 TIMEOUT = 30.0
 
 
+class Checks:
+    """Each check's outcome on a line of its own; the failed ones are kept for the end."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, name, actual, expected):
+        if actual == expected:
+            print(f"ok: {name}")
+        else:
+            print(f"FAIL: {name}: got {actual!r}, expected {expected!r}")
+            self.failures.append(name)
+
+    def summary(self):
+        """Prints how many failed; returns the exit status."""
+        print(f"{len(self.failures)} failed")
+        return 1 if self.failures else 0
+
+
 def wait_for(what, probe, explain=lambda: ""):
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
@@ -146,14 +165,7 @@ def hear_each_key(press, text, shown, check):
 def main():
     calculator, button_cells = sys.argv[1], sys.argv[2]
     names = accessible_names(button_cells)
-    failures = []
-
-    def check(name, actual, expected):
-        if actual == expected:
-            print(f"ok: {name}")
-        else:
-            print(f"FAIL: {name}: got {actual!r}, expected {expected!r}")
-            failures.append(name)
+    check = Checks()
 
     announce_screen_reader()
     app = subprocess.Popen([calculator], cwd=os.environ["HOME"])
@@ -208,8 +220,7 @@ def main():
     finally:
         app.terminate()
         app.wait(timeout=10)
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return check.summary()
 
 
 if __name__ == "__main__":

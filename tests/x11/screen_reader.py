@@ -21,7 +21,7 @@ import sys
 import threading
 import time
 
-from accessibility import announce_screen_reader
+from accessibility import Checks, announce_screen_reader
 
 TIMEOUT = 30.0
 # The text of a speech line of Orca's debug log: "SPEECH OUTPUT: 'TEXT'", then the voice.
@@ -96,14 +96,7 @@ def digit_lines(lines):
 
 def main():
     calculator, button_cells = sys.argv[1], sys.argv[2]
-    failures = []
-
-    def check(name, actual, expected):
-        if actual == expected:
-            print(f"ok: {name}")
-        else:
-            print(f"FAIL: {name}: got {actual!r}, expected {expected!r}")
-            failures.append(name)
+    check = Checks()
 
     widths = subprocess.run([button_cells, "--widths"], check=True, capture_output=True,
                             encoding="utf-8").stdout.split()
@@ -183,8 +176,7 @@ def main():
             app.terminate()
             app.wait(timeout=10)
         orca.stop()
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return check.summary()
 
 
 if __name__ == "__main__":
