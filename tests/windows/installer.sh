@@ -35,6 +35,10 @@ require_tools xdotool unzip cmp setpriv python3 "$wine" "$wineserver" "$windres"
     "$CMAKE"
 read_widths "$button_cells"
 [[ -f $installer ]] || { echo "FAIL: no installer at $3"; exit 1; }
+# The Wine user runs a copy: the build tree may lie where only its owner can read, such as
+# a clone in root's home.
+cp "$installer" "$work/" && chmod a+r "$work/$(basename "$installer")"
+installer=$work/$(basename "$installer")
 
 # What it carries: the version resource, the program's icon (NSIS numbers the installer's
 # icon group 103), and a manifest that runs it with the user's own rights.
