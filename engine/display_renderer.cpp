@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/entry.h"
 #include "engine/operators.h"
@@ -83,6 +84,15 @@ class Elements {
     std::size_t count;
 };
 
+// The span of a number element written from byte `begin` of the text, its sign left out;
+// nothing for an element that is only a sign.
+std::optional<TextSpan> number_span(std::string_view element, std::size_t begin,
+                                    std::size_t end) {
+    if (element.starts_with('-') || element.starts_with('+')) ++begin;
+    if (begin >= end) return std::nullopt;
+    return TextSpan{begin, end};
+}
+
 }  // namespace
 
 std::string to_superscript(std::string_view text) {
@@ -92,12 +102,21 @@ std::string to_superscript(std::string_view text) {
     return out;
 }
 
-std::string render_display(const Entry& entry) {
+std::string render_display(const Entry& entry, std::vector<TextSpan>& numbers) {
     const Elements elements(entry);
     std::string text;
+    numbers.clear();
     // `last` is where the element written last begins: the degree of a root is always
-    // that element, so taking it back scans only its own bytes.
+    // that element, so taking it back scans only its own bytes. `last_span` is whether
+    // that element added a span.
     std::size_t last = 0;
+    bool last_span = false;
+    const auto written = [&](std::string_view element, std::size_t begin) {
+        last = begin;
+        const std::optional<TextSpan> span = number_span(element, begin, text.size());
+        last_span = span.has_value();
+        if (span) numbers.push_back(*span);
+    };
     std::size_t i = 0;
     while (i < elements.size()) {
         const std::string_view t = elements[i];
@@ -105,20 +124,31 @@ std::string render_display(const Entry& entry) {
         const std::optional<Operator> op = find_operator(t);
         const Form form = op ? info(*op).form : Form::Inline;
         if (form == Form::Exponent && has_next) {
-            last = text.size();
+            const std::size_t begin = text.size();
             append_superscript(text, elements[i + 1]);
+            written(elements[i + 1], begin);
             i += 2;
         } else if (form == Form::Radical && i > 0 && has_next) {
             const std::string_view degree = elements[i - 1];
             text.resize(text.size() - degree_bytes(text, last, code_point_count(degree)));
+            if (last_span) numbers.pop_back();
+            const std::size_t begin = text.size();
             append_superscript(text, degree);
+            written(degree, begin);
             text += ROOT_SIGN;
-            last = text.size();
+            const std::size_t radicand = text.size();
             text += elements[i + 1];
+            written(elements[i + 1], radicand);
             i += 2;
         } else {
-            last = text.size();
+            const std::size_t begin = text.size();
             text += t;
+            if (op) {
+                last = begin;
+                last_span = false;
+            } else {
+                written(t, begin);
+            }
             i += 1;
         }
     }

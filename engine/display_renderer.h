@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/observable_text.h"
 
 namespace calc {
 
@@ -23,7 +26,9 @@ std::string to_superscript(std::string_view text);
 /// then "√" and the element after it. Lengths count code points, so a degree already
 /// written in superscript is taken back whole. Any other element is written as it is.
 /// @param entry the entry; only read
+/// @param[out] numbers the spans of the elements that are no operators (the numbers, and
+///        the mark "ln" of a pending logarithm), in order, each number's sign left out
 /// @return UTF-8 text
-std::string render_display(const Entry& entry);
+std::string render_display(const Entry& entry, std::vector<TextSpan>& numbers);
 
 }  // namespace calc

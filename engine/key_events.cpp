@@ -44,6 +44,15 @@ void ButtonPress::set(std::string value) { display_var.set(std::move(value)); }
 
 void ButtonPress::set(const Number& value) { set(format_number(value)); }
 
+void ButtonPress::show_result(std::string text) {
+    std::vector<TextSpan> numbers;
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    if (text.size() > sign) numbers.push_back({sign, text.size()});
+    display_var.set(text, TextKind::Result, numbers);
+    outcome_var.set(text, TextKind::Result, std::move(numbers));
+    entry.set_result(std::move(text));
+}
+
 void ButtonPress::clear() {
     entry.clear();
     set(std::string());
@@ -51,8 +60,8 @@ void ButtonPress::clear() {
 
 void ButtonPress::error(std::string_view message) {
     entry.clear();
-    set(std::string(message));
-    outcome_var.set(std::string(message));
+    display_var.set(std::string(message), TextKind::Message);
+    outcome_var.set(std::string(message), TextKind::Message);
 }
 
 void ButtonPress::delete_() {
@@ -65,11 +74,11 @@ void ButtonPress::append(std::string_view text) {
     update_display();
 }
 
-std::string ButtonPress::to_superscript(std::string_view text) {
-    return calc::to_superscript(text);
+void ButtonPress::update_display() {
+    std::vector<TextSpan> numbers;
+    std::string text = render_display(entry, numbers);
+    display_var.set(std::move(text), TextKind::Entry, std::move(numbers));
 }
-
-void ButtonPress::update_display() { set(render_display(entry)); }
 
 bool ButtonPress::resolve_prefix() {
     if (entry.pending_prefix() != LN_PREFIX) return true;
@@ -150,9 +159,7 @@ void ButtonPress::equals() {
         fail(*failure);
         return;
     }
-    set(text);
-    outcome_var.set(text);
-    entry.set_result(std::move(text));
+    show_result(std::move(text));
 }
 
 ParsedTokens ButtonPress::parse_tokens() const { return evaluation::parse_tokens(entry.tokens()); }

@@ -47,7 +47,7 @@ class ButtonPress {
     /// The display text as it stands now; the commands never read it.
     /// @return a copy of the display variable's text
     std::string get() const;
-    /// Writes a text to the display; the entry stays as it is.
+    /// Writes a text to the display as an entry without numbers; the entry stays as it is.
     /// @param value the new display text, UTF-8
     void set(std::string value);
     /// Writes a number to the display; the entry stays as it is.
@@ -66,11 +66,6 @@ class ButtonPress {
     /// not checked, so evaluation reads it or fails with "Syntax Error".
     /// @param text the text to add, UTF-8
     void append(std::string_view text);
-    /// The text with the digits and "." replaced by their superscript forms, as the display
-    /// writes exponents and root degrees.
-    /// @param text UTF-8 text
-    /// @return UTF-8 text of the same number of code points
-    static std::string to_superscript(std::string_view text);
     /// Renders the entry as the display text; changes no state.
     void update_display();
 
@@ -122,8 +117,9 @@ class ButtonPress {
     State state() const { return {entry.current(), entry.tokens(), entry.pending_prefix()}; }
 
   private:
-    /// Runs one command.
     void run(const CommandName& command);
+    /// Shows a result and tells it as an outcome; it becomes the number being typed.
+    void show_result(std::string text);
     /// `store_operator` for a binary operator.
     void store(Operator op);
     /// Commits the number being typed, its pending logarithm applied first, with an

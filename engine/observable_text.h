@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,23 +10,52 @@
 
 namespace calc {
 
-/// A text variable that tells its listeners each time it is written.
+/// What a text in the display is.
+enum class TextKind {
+    /// The entry as it is being typed; also the empty display.
+    Entry,
+    /// The result of "=".
+    Result,
+    /// One of the engine's messages.
+    Message,
+};
+
+/// A part of a UTF-8 text, from byte `begin` up to byte `end`; both fall on character
+/// boundaries.
+struct TextSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+
+    bool operator==(const TextSpan&) const = default;
+};
+
+/// A text variable that tells its listeners each time it is written, together with what
+/// the text is: its kind, and the spans of the numbers in it (a number's sign is not part
+/// of its span, the sign of its exponent is), in the order they stand.
 ///
-/// Holds UTF-8 text. Every `set` notifies, also when the text is unchanged, so a view
-/// bound to it always shows the last text written.
+/// Every `set` notifies, also when the text is unchanged, so a view bound to it always
+/// shows the last text written.
 class ObservableText {
   public:
-    /// Called with the text after each `set`.
+    /// Called with the text after each `set`; `kind()` and `numbers()` are already the new
+    /// text's.
     using Listener = std::function<void(const std::string&)>;
 
-    /// The text held now.
     /// @return the UTF-8 text; empty until the first `set`
     const std::string& get() const noexcept { return text; }
+    TextKind kind() const noexcept { return text_kind; }
+    const std::vector<TextSpan>& numbers() const noexcept { return number_spans; }
 
-    /// Replaces the text and calls every listener with it, in the order they were added.
+    /// Replaces the text and what it is, then calls every listener, in the order they were
+    /// added.
     /// @param value the new UTF-8 text
-    void set(std::string value) {
+    /// @param kind what the text is
+    /// @param numbers the spans of its numbers, ascending and not overlapping
+    void set(std::string value, TextKind kind = TextKind::Entry,
+             std::vector<TextSpan> numbers = {}) {
         text = std::move(value);
+        text_kind = kind;
+        number_spans = std::move(numbers);
         for (const auto& listener : listeners) listener(text);
     }
 
@@ -35,6 +65,8 @@ class ObservableText {
 
   private:
     std::string text;
+    TextKind text_kind = TextKind::Entry;
+    std::vector<TextSpan> number_spans;
     std::vector<Listener> listeners;
 };
 

@@ -74,23 +74,21 @@ DisplayField::DisplayField(const QFont& font, QWidget* parent)
 }
 
 void DisplayField::bind(ObservableText& text) {
-    show_text(QString::fromStdString(text.get()));
-    text.subscribe([field = QPointer<DisplayField>(this)](const std::string& value) {
-        if (field) field->show_text(QString::fromStdString(value));
+    show_text(text);
+    // The variable calls its listeners itself, so it is alive whenever this runs.
+    text.subscribe([field = QPointer<DisplayField>(this), &text](const std::string&) {
+        if (field) field->show_text(text);
     });
 }
 
-void DisplayField::set_fitted_texts(QStringList texts) {
-    fitted_texts = std::move(texts);
-    fit_font(shown);
-}
-
-void DisplayField::show_text(const QString& text) {
-    fit_font(text);
+void DisplayField::show_text(const ObservableText& text) {
     const int old_start = selection_start();
     const int old_end = selection_end();
     const int old_cursor = cursor;
-    const QString before = std::exchange(shown, text);
+    const QString before = std::exchange(shown, QString::fromStdString(text.get()));
+    message = text.kind() == TextKind::Message;
+    spans = message ? word_spans(shown) : utf16_spans(text.get(), text.numbers());
+    fit_font();
     anchor = cursor = static_cast<int>(shown.size());
     line.set_text(shown);
     update();
@@ -99,13 +97,14 @@ void DisplayField::show_text(const QString& text) {
     tell_text_change(*this, before);
 }
 
-void DisplayField::fit_font(const QString& text) {
-    const QFont wanted = font_for(text);
+void DisplayField::fit_font() {
+    const QFont wanted = fitted_font();
     if (wanted != font()) setFont(wanted);
 }
 
-QFont DisplayField::font_for(const QString& text) const {
-    if (!fitted_texts.contains(text)) return font_base;
+QFont DisplayField::fitted_font() const {
+    const QString& text = shown;
+    if (!message) return font_base;
     const int room = text_rect().width();
     const int natural = width_used(font_base, text);
     if (natural <= room) return font_base;
@@ -208,13 +207,9 @@ void DisplayField::move_cursor(int characters, bool mark) {
     select(mark ? anchor : to, to);
 }
 
-SpanRule DisplayField::span_rule() const {
-    return fitted_texts.contains(shown) ? SpanRule::Words : SpanRule::Numbers;
-}
-
 void DisplayField::move_by_span(bool right, bool mark) {
-    const int to = right ? next_span_end(shown, cursor, span_rule())
-                         : previous_span_start(shown, cursor, span_rule());
+    const int to = right ? next_span_end(spans, cursor, static_cast<int>(shown.size()))
+                         : previous_span_start(spans, cursor);
     select(mark ? anchor : to, to);
 }
 
@@ -407,8 +402,8 @@ void DisplayField::mouseDoubleClickEvent(QMouseEvent* event) {
     const qreal x = event->position().x();
     int character = line.boundary_at(x);
     if (character == shown.size() || (character > 0 && x < line.x_of(character))) --character;
-    const auto [start, stop] = span_at(shown, character, span_rule());
-    select(start, stop);
+    const Span span = span_at(spans, character, static_cast<int>(shown.size()));
+    select(span.begin, span.end);
 }
 
 void DisplayField::drag_on() {
@@ -418,7 +413,7 @@ void DisplayField::drag_on() {
 
 void DisplayField::resizeEvent(QResizeEvent*) {
     update_areas();
-    fit_font(shown);
+    fit_font();
 }
 
 void DisplayField::changeEvent(QEvent* event) {

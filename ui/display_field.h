@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointF>
-#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -34,9 +33,9 @@ class ObservableText;
 /// beyond an edge keeps growing while the pointer stays there; a text that fits stays
 /// where it is, its end at the right edge. Each new text is shown from its end. Ctrl+Left
 /// and Ctrl+Right move the cursor by numbers (with Shift they select), and a double click
-/// selects the number under the pointer (`SpanRule`). Texts named with `set_fitted_texts`
-/// are condensed horizontally just enough to fit whole; every other text keeps the field's
-/// font. Its accessible name is "Display"; assistive technology reads it as a read-only
+/// selects the number under the pointer, as the engine names its numbers; in a message they
+/// go by words. A message is condensed horizontally just enough to fit whole; every other
+/// text keeps the field's font. Its accessible name is "Display"; assistive technology reads it as a read-only
 /// line edit (`DisplayAccessible`), through which it also reads and moves the cursor and
 /// the selection with the members below.
 ///
@@ -47,17 +46,13 @@ class DisplayField : public QWidget {
 
   public:
     /// Creates an empty field.
-    /// @param font the font of every text, condensed only for fitted texts
+    /// @param font the font of every text, condensed only for a message
     /// @param parent the widget that holds the field
     DisplayField(const QFont& font, QWidget* parent);
 
     /// Shows the variable's text now and after each change of it.
     /// @param text the variable shown; may outlive the field
     void bind(ObservableText& text);
-
-    /// Names the texts that are condensed to fit whole when shown (the engine's messages).
-    /// @param texts the texts; a text shown that is not among them keeps the field's font
-    void set_fitted_texts(QStringList texts);
 
     /// The text shown.
     /// @return the whole text, also where it is out of sight
@@ -109,7 +104,7 @@ class DisplayField : public QWidget {
     /// text fits.
     /// @param event the wheel event, vertical or horizontal; accepted when it scrolls
     void wheelEvent(QWheelEvent* event) override;
-    /// Fits a fitted text anew to the new width.
+    /// Fits a message anew to the new width.
     /// @param event the resize event; the field's own size is read instead
     void resizeEvent(QResizeEvent* event) override;
     /// Follows a change of font, palette or style.
@@ -140,11 +135,10 @@ class DisplayField : public QWidget {
     static constexpr double FADE_DIGITS = 2.0;
 
     /// Shows a text from its end, with nothing selected, condensed first when it is a
-    /// fitted text. Assistive technology is told of the cursor's move first, then of a text
+    /// message. Assistive technology is told of the cursor's move first, then of a text
     /// that extends the one shown as the part added, of one that the shown text extends as
     /// the part removed, and of any other changed text as the whole line replaced.
-    /// @param text the new text
-    void show_text(const QString& text);
+    void show_text(const ObservableText& text);
     /// The rectangle in which the text is laid out: the field less its frame and a few
     /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
     QRect text_rect() const;
@@ -171,16 +165,14 @@ class DisplayField : public QWidget {
     QRect clip_rect() const;
     /// Gives the line view the field's areas anew and centres the line in the field.
     void update_areas();
-    /// The font for a text: the base font, condensed for a fitted text that is too wide.
-    QFont font_for(const QString& text) const;
-    /// Sets the font for a text (`font_for`) unless it is already set.
-    void fit_font(const QString& text);
+    /// The font for the text shown: the base font, condensed for a message that is too wide.
+    QFont fitted_font() const;
+    /// Sets `fitted_font()` unless it is already set.
+    void fit_font();
     /// Moves the cursor by a number of characters, negative to the left.
     void move_cursor(int characters, bool mark);
     /// Moves the cursor to the end of the next number, or to the start of the one before.
     void move_by_span(bool right, bool mark);
-    /// How the shown text splits into numbers: a message into words.
-    SpanRule span_rule() const;
     /// Moves the view by a number of characters, negative to the left.
     void scroll_by(int characters);
     /// Makes the selection the X11 primary selection, where the system has one.
@@ -192,8 +184,9 @@ class DisplayField : public QWidget {
     void drag_on();
 
     QFont font_base;
-    QStringList fitted_texts;
     QString shown;
+    bool message = false;
+    Spans spans;
     LineView line;
     // The top of the line, in widget coordinates.
     int line_top = 0;

@@ -15,7 +15,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/messages.h"
 #include "settings/settings.h"
 #include "platform/platform.h"
 #include "ui/announce.h"
@@ -158,7 +157,7 @@ std::filesystem::path App::get_config_path() const {
 }
 
 void App::load_config() {
-    window_w = settings::load_width(config_file, MIN_W, MAX_W);
+    window_w = settings::load_width(config_file, settings::MIN_W, settings::MAX_W);
     window_h = metrics::window_height(window_w);
 }
 
@@ -191,11 +190,6 @@ void App::create_display() {
     display->setObjectName(QStringLiteral("display"));
     display->setFixedHeight(metrics::field_height_pixels(window_w));
     display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QStringList messages;
-    for (const std::string_view message : MESSAGES) {
-        messages.append(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-    }
-    display->set_fitted_texts(messages);
     display->bind(display_var);
     // Results and messages are told to a screen reader as messages too: some speak a
     // replaced line only as the echo of what was typed.

@@ -35,16 +35,6 @@ class App : public QMainWindow {
     Q_OBJECT
 
   public:
-    /// Smallest window width in pixels.
-    static constexpr int MIN_W = settings::MIN_W;
-    /// Largest window width in pixels.
-    static constexpr int MAX_W = settings::MAX_W;
-    /// Window height divided by window width (window_metrics.h).
-    static constexpr double ASPECT_RATIO = metrics::ASPECT_RATIO;
-
-    /// The buttons in creation order (see buttons_config.h).
-    static constexpr const auto& BUTTONS_CONFIG = calc::BUTTONS_CONFIG;
-
     /// Builds the window for the program's own files, found from the running executable's
     /// location (`base_dir()`); the window is not shown yet.
     /// @throws StartupError when the program's files cannot be found, the settings folder or

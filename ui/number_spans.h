@@ -2,42 +2,45 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QStringView>
-#include <utility>
+#include <QString>
+#include <string_view>
+#include <vector>
+
+#include "engine/observable_text.h"
 
 namespace calc {
 
-/// How a display text splits into spans for word moves and double clicks.
-enum class SpanRule {
-    /// An entry or a result: the operators separate numbers ("12+34", "2x3", "5!3"), and
-    /// so do a change between superscript and baseline digits ("2¹⁰" is 2 and 10) and a
-    /// run of letters ("5ln2"); an exponent "e-05" belongs to its number.
-    Numbers,
-    /// A message: runs of letters and digits, separated by everything else.
-    Words,
+/// A part of a text between two positions in UTF-16 units.
+struct Span {
+    int begin = 0;
+    int end = 0;
 };
 
-/// Where a move by one number to the right ends: past the operators after a position,
-/// then at the end of the number there.
-/// @param text the display text
-/// @param position a position in UTF-16 units, 0 <= position <= text.size()
-/// @param rule how the text splits
-/// @return the position, never inside a surrogate pair
-int next_span_end(QStringView text, int position, SpanRule rule);
+/// The stops of word moves and double clicks in a display text, ascending and apart: the
+/// numbers that the engine names, or the words of a message.
+using Spans = std::vector<Span>;
 
-/// Where a move by one number to the left ends: past the operators before a position,
-/// then at the start of the number there.
-/// @param text the display text
-/// @param position a position in UTF-16 units, 0 <= position <= text.size()
-/// @param rule how the text splits
-/// @return the position, never inside a surrogate pair
-int previous_span_start(QStringView text, int position, SpanRule rule);
+/// The engine's spans, from UTF-8 bytes into UTF-16 units of the same text.
+/// @param utf8 the text the spans are of, valid UTF-8
+/// @param spans the spans, ascending
+Spans utf16_spans(std::string_view utf8, const std::vector<TextSpan>& spans);
 
-/// The span that holds a character: its number, or the run of operators it stands in.
-/// @param text the display text
-/// @param character the character's position, 0 <= character < text.size()
-/// @param rule how the text splits
-/// @return the span's first position and the position after its last character
-std::pair<int, int> span_at(QStringView text, int character, SpanRule rule);
+/// The words of a text, by Qt's word boundaries.
+Spans word_spans(const QString& text);
+
+/// Where a move by one number to the right ends: at the end of the number that holds the
+/// position or follows it; the text's end when none does.
+/// @param size the text's length, the last position
+int next_span_end(const Spans& spans, int position, int size);
+
+/// Where a move by one number to the left ends: at the start of the number that holds the
+/// position or comes before it; 0 when none does.
+int previous_span_start(const Spans& spans, int position);
+
+/// What a double click on a character selects: its number, or the characters between two
+/// numbers that it stands among.
+/// @param character the character's position, 0 <= character < size
+/// @param size the text's length
+Span span_at(const Spans& spans, int character, int size);
 
 }  // namespace calc

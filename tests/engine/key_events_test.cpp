@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/display_renderer.h"
 #include "engine/key_event.h"
 #include "engine/observable_text.h"
 #include "engine/unicode_digits.h"
@@ -457,7 +458,7 @@ class ButtonPressSuperscriptTest : public ::testing::TestWithParam<SuperscriptCa
 
 TEST_P(ButtonPressSuperscriptTest, ReplacesDigitsAndPointOnly) {
     const SuperscriptCase& c = GetParam();
-    const std::string out = ButtonPress::to_superscript(c.text);
+    const std::string out = to_superscript(c.text);
     EXPECT_EQ(out, c.superscript);
     EXPECT_EQ(code_point_count(out), code_point_count(c.text));
 }
@@ -534,6 +535,49 @@ TEST(ButtonPressOutcomeTest, ResultsAndMessagesOnly) {
         });
         run(engine, presses(keys));
         EXPECT_EQ(outcomes, expected);
+    }
+}
+
+// The display says what it shows: the kind of its text and where its numbers stand (their
+// signs left out, an exponent's sign kept), read here as the spanned texts.
+TEST(ButtonPressDisplayFactsTest, KindAndNumbers) {
+    struct Row {
+        std::string_view keys;
+        std::string display;
+        TextKind kind;
+        std::vector<std::string> numbers;
+    };
+    const std::vector<Row> rows = {
+        {"", "", TextKind::Entry, {}},
+        {"1 2 + 3 4", "12+34", TextKind::Entry, {"12", "34"}},
+        {"2 x 3 x!", "2x3!", TextKind::Entry, {"2", "3"}},
+        {"- 5 - 2", "-5-2", TextKind::Entry, {"5", "2"}},
+        {"-", "-", TextKind::Entry, {}},
+        {"2 ^ 1 0 x 3", "2¹⁰x3", TextKind::Entry, {"2", "¹⁰", "3"}},
+        // The degree is written again in superscript, its span with it.
+        {"1 2 sqrt 8", "¹²√8", TextKind::Entry, {"¹²", "8"}},
+        {"2 ^ 3 sqrt 8", "2³√8", TextKind::Entry, {"2", "³", "8"}},
+        // The mark of a pending logarithm is a stop of its own.
+        {"5 ln 2", "5ln2", TextKind::Entry, {"5", "ln", "2"}},
+        {"2 ^ ln 1.00001 +", "2⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶+", TextKind::Entry,
+         {"2", "⁹·⁹⁹⁹⁹⁵⁰⁰⁰⁰³⁹⁸⁸⁴¹e-⁰⁶"}},
+        {"2 - 5 =", "-3", TextKind::Result, {"3"}},
+        {"0 - 3 ÷ 2 =", "-1.5", TextKind::Result, {"1.5"}},
+        {"2 + 3 = 1", "51", TextKind::Entry, {"51"}},
+        {"8 ÷ 0 =", std::string(DIVIDE_BY_ZERO), TextKind::Message, {}},
+        {"8 ÷ 0 = AC", "", TextKind::Entry, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keys);
+        ObservableText display;
+        ButtonPress engine(display);
+        run(engine, presses(row.keys));
+        EXPECT_EQ(display.get(), row.display);
+        EXPECT_EQ(display.kind(), row.kind);
+        std::vector<std::string> numbers;
+        for (const TextSpan& span : display.numbers())
+            numbers.push_back(display.get().substr(span.begin, span.end - span.begin));
+        EXPECT_EQ(numbers, row.numbers);
     }
 }
 

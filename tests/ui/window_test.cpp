@@ -423,7 +423,7 @@ void WindowTest::write_images(const QString& base_dir) {
     QVERIFY(QDir(base_dir).mkpath(QStringLiteral("assets")));
     QImage image(256, 256, QImage::Format_ARGB32);
     image.fill(QColor(0x40, 0x80, 0xc0));
-    for (const auto& config : App::BUTTONS_CONFIG) {
+    for (const auto& config : calc::BUTTONS_CONFIG) {
         const QString name = QString::fromUtf8(config.texture_file.data(),
                                                static_cast<qsizetype>(config.texture_file.size()));
         QVERIFY(image.save(base_dir + QStringLiteral("/assets/") + name, "PNG"));
@@ -752,7 +752,7 @@ void WindowTest::sizes_follow_the_width_setting() {
     for (int row = 0; row < calc::GRID_ROWS; ++row) {
         for (int col = 0; col < calc::GRID_COLS; ++col) {
             const bool has_button = std::ranges::any_of(
-                App::BUTTONS_CONFIG, [row, col](const calc::ButtonConfig& config) {
+                calc::BUTTONS_CONFIG, [row, col](const calc::ButtonConfig& config) {
                     return config.row == row && config.col == col;
                 });
             QCOMPARE(grid->itemAtPosition(row, col) != nullptr, has_button);
@@ -760,14 +760,14 @@ void WindowTest::sizes_follow_the_width_setting() {
     }
 
     const auto buttons = frame->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), App::BUTTONS_CONFIG.size());
+    QCOMPARE(buttons.size(), calc::BUTTONS_CONFIG.size());
     for (const QPushButton* button : buttons) {
         QCOMPARE(button->iconSize(), QSize(icon_size, icon_size));
         QCOMPARE(button->text(), QString());
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
     // Screen readers announce each button by the help text of its row.
-    for (const calc::ButtonConfig& config : App::BUTTONS_CONFIG) {
+    for (const calc::ButtonConfig& config : calc::BUTTONS_CONFIG) {
         const QPushButton* button = button_of(*app, from_utf8(config.text));
         QVERIFY2(button, qPrintable(from_utf8(config.text)));
         QCOMPARE(button->accessibleName(), from_utf8(config.tooltip_text));
@@ -779,7 +779,7 @@ void WindowTest::widgets_stand_where_the_metrics_say_data() {
 
     // Odd widths leave shares with a half pixel, which the grid and the metrics must
     // round alike.
-    for (const int width : {App::MIN_W, 333, 400, 555, 777, App::MAX_W}) {
+    for (const int width : {calc::settings::MIN_W, 333, 400, 555, 777, calc::settings::MAX_W}) {
         QTest::addRow("%d", width) << width;
     }
 }
@@ -798,7 +798,7 @@ void WindowTest::widgets_stand_where_the_metrics_say() {
     const auto* frame = app->findChild<QWidget*>(QStringLiteral("button_frame"));
     QVERIFY(frame);
     QCOMPARE(in_window(*frame), rect(calc::metrics::button_frame(width)));
-    for (const calc::ButtonConfig& config : App::BUTTONS_CONFIG) {
+    for (const calc::ButtonConfig& config : calc::BUTTONS_CONFIG) {
         const QPushButton* button = button_of(*app, from_utf8(config.text));
         QVERIFY2(button, qPrintable(from_utf8(config.text)));
         QCOMPARE(in_window(*button), rect(calc::metrics::button_cell(width, config.row, config.col)));
@@ -964,7 +964,7 @@ void WindowTest::messages_show_whole_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("message");
 
-    for (const int width : {App::MIN_W, 400, App::MAX_W}) {
+    for (const int width : {calc::settings::MIN_W, 400, calc::settings::MAX_W}) {
         for (const std::string_view message : calc::MESSAGES) {
             const QString text =
                 QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
@@ -1446,7 +1446,7 @@ void WindowTest::bad_image_stops_startup() {
     QVERIFY(broken.isValid());
     write_images(broken.path());
     // Any image of the table serves; the last is the one broken.
-    const std::string_view file = App::BUTTONS_CONFIG.back().texture_file;
+    const std::string_view file = calc::BUTTONS_CONFIG.back().texture_file;
     const QString name = from_utf8(file);
     const QString image = assets_file(broken.path(), file);
     QVERIFY(QFile::remove(image));
