@@ -29,18 +29,15 @@ Spans utf16_spans(std::string_view utf8, const std::vector<TextSpan>& spans);
 Spans word_spans(const QString& text);
 
 /// Where a move by one number to the right ends: at the end of the number that holds the
-/// position or follows it; the text's end when none does.
-/// @param size the text's length, the last position
+/// position or follows it; `size`, the text's length, when none does.
 int next_span_end(const Spans& spans, int position, int size);
 
 /// Where a move by one number to the left ends: at the start of the number that holds the
 /// position or comes before it; 0 when none does.
 int previous_span_start(const Spans& spans, int position);
 
-/// What a double click on a character selects: its number, or the characters between two
-/// numbers that it stands among.
-/// @param character the character's position, 0 <= character < size
-/// @param size the text's length
+/// What a double click on the character at `character` (0 <= character < size, the text's
+/// length) selects: its number, or the characters between two numbers that it stands among.
 Span span_at(const Spans& spans, int character, int size);
 
 }  // namespace calc
