@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -141,6 +142,7 @@ App::App(std::filesystem::path base_dir)
     QApplication::setPalette(dark_palette());
     config_file = get_config_path();
     load_config();
+    fit_to_screen();
     button_size = metrics::button_size(window_w);
     start_loading_images();
     display_font_size = metrics::display_font_size(window_w);
@@ -158,6 +160,16 @@ std::filesystem::path App::get_config_path() const {
 
 void App::load_config() {
     window_w = settings::load_width(config_file, settings::MIN_W, settings::MAX_W);
+    window_h = metrics::window_height(window_w);
+}
+
+void App::fit_to_screen() {
+    // The screen the window system will place the window on is not known yet; the primary
+    // one is where it places a new window unless told otherwise.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window_w = metrics::fitted_width(window_w, area.width(), area.height());
     window_h = metrics::window_height(window_w);
 }
 

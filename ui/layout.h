@@ -59,6 +59,10 @@ class App : public QMainWindow {
     /// truncated.
     /// @throws StartupError when a new settings file cannot be written
     void load_config();
+    /// Scales the window down, shape and layout kept, when it would not fit the primary
+    /// screen's available area with its frame: `window_w` and `window_h` become the largest
+    /// size that fits (`metrics::fitted_width`). The settings file is not touched.
+    void fit_to_screen();
     /// Titles the window "Calculator", fixes its size at window_w x window_h (a resize from
     /// outside is undone) and lays out its one-column grid: the display area at its
     /// natural height, the buttons below it.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
+
 #include "settings/settings.h"
 #include "ui/buttons_config.h"
 
@@ -122,12 +124,31 @@ constexpr Rect button_cell(int width, int row, int col) {
             share_start(frame.height, row + 1, GRID_ROWS) - top};
 }
 
-// Every button image fits its cell at every width the settings allow: its edge is no
+/// The smallest width that a window is scaled down to when its width from the settings
+/// would not fit the screen: a screen too small even for this is not helped by less.
+inline constexpr int MIN_FITTED_W = settings::MIN_W / 2;
+
+/// Room kept for the window frame that the window system adds, which is not known before
+/// the window shows: a title bar and a border below, and a border on either side.
+inline constexpr int FRAME_ALLOWANCE_X = 16;
+inline constexpr int FRAME_ALLOWANCE_Y = 48;
+
+/// The width of a window that fits an area: the largest width up to `width` whose window,
+/// with its frame's allowance, fits `area_width` x `area_height`, but not below
+/// MIN_FITTED_W. The height follows from the width, so the window keeps its shape.
+constexpr int fitted_width(int width, int area_width, int area_height) {
+    int fitted = std::min(width, area_width - FRAME_ALLOWANCE_X);
+    while (fitted > MIN_FITTED_W && window_height(fitted) > area_height - FRAME_ALLOWANCE_Y)
+        --fitted;
+    return std::max(fitted, std::min(width, MIN_FITTED_W));
+}
+
+// Every button image fits its cell at every width the window can have: its edge is no
 // larger than any row's height or any column's width. Scaling rounds the edge to whole
 // pixels of the screen, so it may come to button_size rounded up.
 static_assert(
     [] {
-        for (int width = settings::MIN_W; width <= settings::MAX_W; ++width) {
+        for (int width = MIN_FITTED_W; width <= settings::MAX_W; ++width) {
             const double size = button_size(width);
             const int edge = static_cast<int>(size) + (static_cast<int>(size) < size ? 1 : 0);
             for (int row = 0; row < GRID_ROWS; ++row) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -393,6 +394,8 @@ class WindowTest : public QObject {
     void bad_icon_is_left_out();
     void only_shipped_icons_are_read();
     void larger_icon_sizes_follow_the_first_frame();
+    void window_fits_the_screen_data();
+    void window_fits_the_screen();
 
   private:
     std::unique_ptr<App> shown_app(int width = 400);
@@ -1579,6 +1582,61 @@ void WindowTest::larger_icon_sizes_follow_the_first_frame() {
     wait_until([&] { return QApplication::windowIcon().availableSizes().size() > qsizetype(first); });
     QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes));
     QApplication::setWindowIcon(QIcon());
+}
+
+void WindowTest::window_fits_the_screen_data() {
+    QTest::addColumn<int>("width");   // in the settings
+    QTest::addColumn<int>("fitted");  // the window's width
+
+    // Figures by hand: the height is width x 1.7 truncated, and 48 pixels of the screen's
+    // height and 16 of its width are kept for the window frame.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen == QSize(2560, 2048)) {
+        QTest::newRow("largest width, room enough") << 1000 << 1000;
+    } else if (screen == QSize(1280, 1024)) {
+        // 574 x 975 fits 976 pixels; 575 would be 977 high.
+        QTest::newRow("largest width on 1024 pixels") << 1000 << 574;
+        QTest::newRow("default width on 1024 pixels") << 400 << 400;
+    } else if (screen == QSize(640, 512)) {
+        // 1280 x 1024 at a scale factor of 2: 273 x 464 fits 464 pixels, below the
+        // smallest width the settings take.
+        QTest::newRow("default width at twice the scale") << 400 << 273;
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no rows for a screen of %1 x %2")
+                             .arg(screen.width())
+                             .arg(screen.height())));
+    }
+}
+
+// A window too large for the screen is scaled down whole, its shape and layout kept; the
+// settings file stays as the user wrote it.
+void WindowTest::window_fits_the_screen() {
+    QFETCH(int, width);
+    QFETCH(int, fitted);
+
+    const auto app = shown_app(width);
+    QVERIFY(app);
+    const QByteArray settings = QStringLiteral("[Settings]\nwidth = %1\n").arg(width).toLatin1();
+    QFile file(home->path() + QStringLiteral("/.config/quorvane/setup.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), settings);
+
+    const int height = calc::metrics::window_height(fitted);
+    QCOMPARE(app->size(), QSize(fitted, height));
+    const QRect area = app->screen()->availableGeometry();
+    QVERIFY(fitted + calc::metrics::FRAME_ALLOWANCE_X <= area.width());
+    QVERIFY(height + calc::metrics::FRAME_ALLOWANCE_Y <= area.height());
+    const auto rect = [](calc::metrics::Rect r) { return QRect(r.x, r.y, r.width, r.height); };
+    DisplayField* field = display_of(*app);
+    QCOMPARE(QRect(field->mapTo(app.get(), QPoint(0, 0)), field->size()),
+             rect(calc::metrics::display_field(fitted)));
+    QCOMPARE(field->font().pixelSize(), calc::metrics::display_font_size(fitted));
+    const int edge = qRound(calc::metrics::button_size(fitted));
+    QCOMPARE(button_of(*app, QStringLiteral("="))->iconSize(), QSize(edge, edge));
+    // Every button stays inside the window, "=" on the last row among them.
+    for (const QPushButton* button : app->findChildren<QPushButton*>()) {
+        QVERIFY(app->rect().contains(QRect(button->mapTo(app.get(), QPoint(0, 0)), button->size())));
+    }
 }
 
 QTEST_MAIN(WindowTest)
