@@ -23,7 +23,6 @@ enum class Command : std::uint8_t {
 
 /// A command and the button identifier that runs it.
 struct CommandName {
-    /// The command run.
     Command command;
     /// The button identifier, compared whole and exactly.
     std::string_view identifier;
@@ -63,9 +62,8 @@ static_assert(
     }(),
     "each identifier names one command");
 
-/// The button identifier of a plain command.
-/// @param command any command but EnterOperator (an operator's is `identifier(Operator)`)
-/// @return its identifier, such as "AC" or "="
+/// The button identifier of a command other than EnterOperator, such as "AC" or "=" (an
+/// operator's is `identifier(Operator)`).
 constexpr std::string_view identifier(Command command) {
     for (const CommandName& name : PLAIN_COMMANDS) {
         if (name.command == command) return name.identifier;
@@ -73,9 +71,8 @@ constexpr std::string_view identifier(Command command) {
     return {};
 }
 
-/// The command that a button identifier names.
-/// @param text a button identifier
-/// @return its row of COMMANDS, or nullptr when the text is to be typed
+/// The row of COMMANDS that a button identifier names, or nullptr when the text is to be
+/// typed.
 constexpr const CommandName* find_command(std::string_view text) {
     for (const CommandName& name : COMMANDS) {
         if (name.identifier == text) return &name;

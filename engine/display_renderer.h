@@ -15,8 +15,6 @@ class Entry;
 /// The text with the digits "0"-"9" and "." replaced by their superscript forms
 /// ("⁰¹²³⁴⁵⁶⁷⁸⁹" and "·"); every other character is kept, so the text keeps its number of
 /// code points.
-/// @param text UTF-8 text
-/// @return UTF-8 text
 std::string to_superscript(std::string_view text);
 
 /// The display text of an entry: its tokens, then a pending "ln", then the number being
@@ -25,10 +23,9 @@ std::string to_superscript(std::string_view text);
 /// one) takes the element written before it back, writes it in superscript as the degree,
 /// then "√" and the element after it. Lengths count code points, so a degree already
 /// written in superscript is taken back whole. Any other element is written as it is.
-/// @param entry the entry; only read
-/// @param[out] numbers the spans of the elements that are no operators (the numbers, and
-///        the mark "ln" of a pending logarithm), in order, each number's sign left out
-/// @return UTF-8 text
+///
+/// `numbers` is set to the spans of the elements that are no operators (the numbers, and
+/// the mark "ln" of a pending logarithm), in order, each number's sign left out.
 std::string render_display(const Entry& entry, std::vector<TextSpan>& numbers);
 
 }  // namespace calc

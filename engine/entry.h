@@ -21,44 +21,32 @@ inline constexpr std::string_view LN_PREFIX = "ln";
 /// all tokens and before `current`. Nothing here validates a number text.
 class Entry {
   public:
-    /// The number being typed.
-    /// @return its number text; empty when there is none
+    /// The number text being typed; empty when there is none.
     const std::string& current() const noexcept { return current_text; }
-    /// The committed tokens.
-    /// @return the number and operator texts, oldest first
+    /// The committed number and operator texts, oldest first.
     const std::vector<std::string>& tokens() const noexcept { return token_texts; }
-    /// The pending prefix function.
-    /// @return "ln" while a natural logarithm waits for its operand; nothing otherwise
+    /// "ln" while a natural logarithm waits for its operand; nothing otherwise.
     const std::optional<std::string>& pending_prefix() const noexcept { return prefix; }
 
-    /// Empties the tokens, the prefix and the number being typed.
     void clear() noexcept;
-    /// Adds text unchanged at the end of the number being typed.
-    /// @param text any UTF-8 text; not checked
     void append(std::string_view text) { current_text += text; }
     /// Removes the last element: one code point of the number being typed, else the pending
     /// prefix, else the last token whole; nothing when the entry is empty.
     void delete_last();
-    /// Replaces the number being typed.
-    /// @param text the new number text; empty for none
     void set_current(std::string text) noexcept { current_text = std::move(text); }
     /// Commits the number being typed as a number token; the number being typed is then
     /// empty.
     /// @pre current() is not empty.
     void commit_number();
-    /// Commits the number being typed, then an operator token after it.
+    /// Commits the number being typed, then `op` after it as an operator token; `op` is a
+    /// token text, such as "+" or "!", not a button identifier.
     /// @pre current() is not empty.
-    /// @param op the operator's token text, such as "+" or "!"
     void commit_with(std::string_view op);
-    /// Sets the pending prefix to "ln".
     void start_prefix() { prefix = std::string(LN_PREFIX); }
-    /// Drops the pending prefix.
     void drop_prefix() noexcept { prefix.reset(); }
     /// The tokens, for evaluation, which may change them in place (a leading minus).
-    /// @return the committed tokens, oldest first
     std::vector<std::string>& tokens_to_evaluate() noexcept { return token_texts; }
     /// Leaves a result as the number being typed, with no tokens and no prefix.
-    /// @param text the result's number text
     void set_result(std::string text) noexcept;
 
   private:

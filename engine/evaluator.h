@@ -15,11 +15,10 @@
 
 namespace calc {
 
-/// The two lists that evaluation works on, read from the token texts.
+/// The two lists that evaluation works on, read from the token texts: the numbers and the
+/// operators, each in entry order.
 struct ParsedTokens {
-    /// The number tokens, read as numbers, in entry order.
     std::vector<Number> numbers;
-    /// The operator tokens, in entry order.
     std::vector<Operator> operators;
 };
 
@@ -27,10 +26,8 @@ struct ParsedTokens {
 /// result or the kind of its failure, and the caller shows the message.
 namespace evaluation {
 
-/// Runs a computation; a failure of the arithmetic becomes the failure kind that
-/// `FAILURES` gives it, and nothing escapes.
-/// @param step the computation
-/// @return nothing on success; `failure_for` of the kind thrown when it threw
+/// Runs `step`; a failure of the arithmetic becomes the failure kind that `FAILURES` gives
+/// it and is returned instead of escaping. Nothing on success.
 template <typename Step>
 std::optional<Failure> failure_of(Step&& step) {
     try {
@@ -43,14 +40,14 @@ std::optional<Failure> failure_of(Step&& step) {
 
 /// A lone "-" as the first token negates the number token after it: that token becomes
 /// the text of the negated value and the "-" goes.
-/// @param tokens the committed tokens, not empty; changed in place
+/// @pre `tokens` is not empty.
 /// @return SyntaxError when the "-" stands alone or the token after it is no number text
 std::optional<Failure> negate_leading_minus(std::vector<std::string>& tokens);
 
 /// Splits tokens into numbers and operators: a token with an operator's text is that
 /// operator (so a lone "-" after the first token is the operator "-"); any other token is
 /// read with `parse_number`.
-/// @param tokens the committed tokens; none is empty
+/// @pre No token is empty.
 /// @return the numbers, all doubles, and the operators, in token order
 /// @throws InvalidOperand when a number token cannot be read
 ParsedTokens parse_tokens(std::span<const std::string> tokens);
@@ -58,18 +55,15 @@ ParsedTokens parse_tokens(std::span<const std::string> tokens);
 /// Applies the operators of `Priority::High` from left to right, at one level. The operator
 /// at index i takes numbers[i] (and numbers[i + 1]) as the lists stand when it is reached;
 /// its result replaces numbers[i], its right operand and the operator leave the lists. Runs
-/// in time linear in the number of operators.
-/// @param numbers changed in place
-/// @param operators changed in place; afterwards only those of `Priority::Low` remain
+/// in time linear in the number of operators. Afterwards only operators of
+/// `Priority::Low` remain.
 /// @return the failure that ended the pass: a missing operand is a SyntaxError
 std::optional<Failure> apply_high_priority(std::vector<Number>& numbers,
                                            std::vector<Operator>& operators);
 
 /// Applies the operators of `Priority::Low` from left to right to numbers[0]; an operator
-/// whose right operand does not exist is passed over.
-/// @param numbers the numbers; an empty list gives the double 0
-/// @param operators only operators of `Priority::Low`
-/// @return the result
+/// whose right operand does not exist is passed over. No numbers give the double 0.
+/// @pre `operators` holds only operators of `Priority::Low`.
 /// @throws Overflow when an exact integer without nearest double meets a double
 Number apply_low_priority(std::span<const Number> numbers, std::span<const Operator> operators);
 

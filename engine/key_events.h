@@ -38,25 +38,22 @@ class ButtonPress {
         std::optional<std::string> pending_prefix;
     };
 
-    /// Creates an engine with an empty entry; writes nothing to the display.
-    /// @param display_var where the display text is written; must outlive the engine.
+    /// Creates an engine with an empty entry; writes nothing to the display yet.
+    /// `display_var` must outlive the engine.
     explicit ButtonPress(ObservableText& display_var);
 
     // Entry state and display.
 
     /// The display text as it stands now; the commands never read it.
-    /// @return a copy of the display variable's text
     std::string get() const;
     /// Writes a text to the display as an entry without numbers; the entry stays as it is.
-    /// @param value the new display text, UTF-8
     void set(std::string value);
-    /// Writes a number to the display; the entry stays as it is.
-    /// @param value the number, written as `format_number` gives it
+    /// Writes a number to the display as `format_number` writes it; the entry stays as it
+    /// is.
     void set(const Number& value);
     /// Empties the entry and blanks the display.
     void clear();
     /// Empties the entry and shows a message.
-    /// @param message the text shown; "Syntax Error" unless given
     void error(std::string_view message = SYNTAX_ERROR);
     /// The DEL command ("delete" is a C++ keyword, hence the trailing underscore): removes
     /// the last character of the number being typed, else a pending prefix, else the last
@@ -64,7 +61,6 @@ class ButtonPress {
     void delete_();
     /// Adds text unchanged at the end of the number being typed and redraws; the text is
     /// not checked, so evaluation reads it or fails with "Syntax Error".
-    /// @param text the text to add, UTF-8
     void append(std::string_view text);
     /// Renders the entry as the display text; changes no state.
     void update_display();
@@ -80,7 +76,6 @@ class ButtonPress {
     /// operator of OPERATORS, and redraws. A "-" on an empty number starts a negative
     /// number instead; any other operator there shows "Syntax Error".
     /// @pre `op` is the token text of a binary operator of OPERATORS.
-    /// @param op the operator's token text
     void store_operator(std::string_view op);
     /// Commits the number being typed, its pending logarithm applied first, with the
     /// postfix factorial "!", and redraws; an empty number shows "Syntax Error".
@@ -99,33 +94,27 @@ class ButtonPress {
     // Command dispatch.
 
     /// Runs the command of a button identifier (COMMANDS); any other text is appended.
-    /// @param text a button identifier, or any text to type into the number
     void on_button(std::string_view text);
     /// Turns a key press into a button identifier and runs it, or ignores it: the key
     /// symbol is looked up first, then the typed text; typed digits of any script, "+", "-"
     /// and "." act as their buttons.
-    /// @param event the key symbol name and the typed text
     void on_key(const KeyEvent& event);
 
     /// The outcomes: written, after the display, with each result of "=" and each message;
     /// never with an edit. A screen reader is told these as messages of their own.
-    /// @return the variable, to subscribe to
     ObservableText& outcomes() noexcept { return outcome_var; }
 
     /// The entry as it stands, for tests and tools.
-    /// @return a copy of the number being typed, the tokens and the pending prefix
     State state() const { return {entry.current(), entry.tokens(), entry.pending_prefix()}; }
 
   private:
     void run(const CommandName& command);
     /// Shows a result and tells it as an outcome; it becomes the number being typed.
     void show_result(std::string text);
-    /// `store_operator` for a binary operator.
     void store(Operator op);
     /// Commits the number being typed, its pending logarithm applied first, with an
     /// operator token, and redraws; an empty number shows "Syntax Error" instead.
     void commit_with_operator(Operator op);
-    /// Shows the message of a failure and empties the entry.
     void fail(Failure failure) { error(message(failure)); }
     /// Splits the tokens into numbers and operators.
     /// @throws InvalidOperand when a number token cannot be read.

@@ -18,7 +18,6 @@ enum class Failure : std::uint8_t { SyntaxError, DivideByZero, TooHigh };
 
 /// A failure kind with its display message and the arithmetic's failure kind shown by it.
 struct FailureRow {
-    /// The kind.
     Failure failure;
     /// The text the display shows for it.
     std::string_view message;
@@ -34,16 +33,12 @@ inline constexpr auto FAILURES = std::to_array<FailureRow>({
     {Failure::TooHigh, "Result is too high", MathFailure::Overflow},
 });
 
-/// The display message of a failure kind.
-/// @param failure any kind
-/// @return the message of its row in `FAILURES`
 constexpr std::string_view message(Failure failure) {
     return FAILURES[static_cast<std::size_t>(failure)].message;
 }
 
-/// The failure kind that reports a failure of the arithmetic.
-/// @param kind any kind of `MathFailure`
-/// @return the kind whose row in `FAILURES` names `kind`
+/// The failure kind that reports a failure of the arithmetic: the one whose row in
+/// `FAILURES` names `kind`.
 constexpr Failure failure_for(MathFailure kind) {
     for (const FailureRow& row : FAILURES) {
         if (row.math == kind) return row.failure;

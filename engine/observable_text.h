@@ -41,16 +41,14 @@ class ObservableText {
     /// text's.
     using Listener = std::function<void(const std::string&)>;
 
-    /// @return the UTF-8 text; empty until the first `set`
+    /// The UTF-8 text; empty until the first `set`.
     const std::string& get() const noexcept { return text; }
     TextKind kind() const noexcept { return text_kind; }
     const std::vector<TextSpan>& numbers() const noexcept { return number_spans; }
 
     /// Replaces the text and what it is, then calls every listener, in the order they were
     /// added.
-    /// @param value the new UTF-8 text
-    /// @param kind what the text is
-    /// @param numbers the spans of its numbers, ascending and not overlapping
+    /// @pre The spans of `numbers` are ascending and do not overlap.
     void set(std::string value, TextKind kind = TextKind::Entry,
              std::vector<TextSpan> numbers = {}) {
         text = std::move(value);
@@ -59,8 +57,8 @@ class ObservableText {
         for (const auto& listener : listeners) listener(text);
     }
 
-    /// Adds a listener called after every `set`; listeners live as long as the variable.
-    /// @param listener the function to call; it must not call `subscribe` itself
+    /// Adds a listener called after every `set`; listeners live as long as the variable. A
+    /// listener must not call `subscribe` itself.
     void subscribe(Listener listener) { listeners.push_back(std::move(listener)); }
 
   private:

@@ -52,17 +52,14 @@ using Operation = Number (*)(const Number& left, const Number& right);
 /// The operations that are not a math library operation as it stands.
 namespace operation {
 
-/// "sqrt": the degree stands before the root sign, the radicand after it.
-/// @param degree the left operand
-/// @param radicand the right operand
-/// @return MathLib::root(radicand, degree)
+/// "sqrt": MathLib::root(radicand, degree), as the degree stands before the root sign and
+/// the radicand after it.
 /// @throws DivideByZero, Overflow or InvalidOperand as MathLib::root
 Number root_of(const Number& degree, const Number& radicand);
 
 /// "!": the factorial of the operand truncated toward zero (2.5 gives 2, -0.5 gives 0); an
-/// exact integer is taken as it is.
-/// @param operand the number before the "!"
-/// @param same the operand again, as every Operation takes two; not read
+/// exact integer is taken as it is. `same` is the operand again, as every Operation takes
+/// two, and is not read.
 /// @return an exact integer
 /// @throws Overflow for an infinite operand, InvalidOperand for NaN, and as
 ///         MathLib::factorial
@@ -72,19 +69,14 @@ Number factorial_of(const Number& operand, const Number& same);
 
 /// Everything about one operator.
 struct OperatorInfo {
-    /// The operator of the row.
     Operator op;
     /// The identifier of the button (and key) that enters it.
     std::string_view button;
     /// Its token text in the entry; compared whole and exactly.
     std::string_view text;
-    /// The evaluation pass that applies it.
     Priority priority;
-    /// One operand or two.
     Arity arity;
-    /// How the display draws its token.
     Form form;
-    /// Its computation.
     Operation apply;
 };
 
@@ -110,19 +102,12 @@ static_assert(
     }(),
     "OPERATORS lists the operators in the order of Operator");
 
-/// The row of an operator.
-/// @param op any operator
-/// @return its row of OPERATORS
 constexpr const OperatorInfo& info(Operator op) { return OPERATORS[static_cast<std::size_t>(op)]; }
 
-/// The identifier of the button that enters an operator.
-/// @param op any operator
-/// @return its identifier, such as "x", "÷" or "x!"
+/// The identifier of the button that enters an operator, such as "x", "÷" or "x!".
 constexpr std::string_view identifier(Operator op) { return info(op).button; }
 
-/// The operator whose token text is `text`.
-/// @param text a token text
-/// @return the operator, or nothing for a number token
+/// The operator whose token text is `text`; nothing for a number token.
 constexpr std::optional<Operator> find_operator(std::string_view text) {
     for (const OperatorInfo& row : OPERATORS) {
         if (row.text == text) return row.op;

@@ -16,24 +16,18 @@ namespace calc {
 
 /// The storage of an exact integer Number; immutable once made, shared by its copies.
 struct Number::Exact {
-    /// The value.
     mpz_class integer;
 };
 
 /// The math library's access to the exact integer inside a Number.
 struct NumberAccess {
-    /// An exact integer Number.
-    /// @param integer the value, any size
-    /// @return an exact integer holding it
     static Number make(mpz_class integer) {
         Number n;
         n.exact_value = std::make_shared<const Number::Exact>(Number::Exact{std::move(integer)});
         return n;
     }
-    /// The integer held.
+    /// The integer held by n, valid while n or a copy of it lives.
     /// @pre n.is_exact().
-    /// @param n the number
-    /// @return its integer, valid while n or a copy of it lives
     static const mpz_class& integer(const Number& n) { return n.exact_value->integer; }
 };
 
@@ -41,24 +35,17 @@ struct NumberAccess {
 /// subnormals included).
 namespace exact {
 
-/// The nearest double to an integer.
-/// @param z the integer, any size
-/// @param out set to the nearest double when there is one; unchanged otherwise
-/// @return false when there is none (magnitude 2^1024 - 2^970 or more)
+/// Sets out to the nearest double to z and returns true; when z has none (magnitude
+/// 2^1024 - 2^970 or more), returns false and leaves out unchanged.
 bool nearest_double(const mpz_class& z, double& out);
-/// The nearest double to an exact quotient.
-/// @param num the dividend, any size
-/// @param den the divisor, any size but zero
-/// @param out set to the nearest double to num / den when there is one; unchanged
-///        otherwise
-/// @return false when there is none
+/// Sets out to the nearest double to num / den and returns true; when the quotient has
+/// none, returns false and leaves out unchanged.
+/// @pre den is not zero.
 bool nearest_double(const mpz_class& num, const mpz_class& den, double& out);
-/// Splits a positive integer as m times 2^k with m in [0.5, 1) rounded once to 53 bits;
-/// should the rounding reach 1, m is 0.5 and k grows by one. Never fails, whatever the
+/// Splits z as m times 2^k with m in [0.5, 1) rounded once to 53 bits, sets k and returns
+/// m; should the rounding reach 1, m is 0.5 and k grows by one. Never fails, whatever the
 /// size.
-/// @param z the integer, > 0
-/// @param k set to the exponent
-/// @return m
+/// @pre z > 0.
 double split_binary(const mpz_class& z, long& k);
 
 }  // namespace exact

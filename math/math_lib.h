@@ -21,28 +21,17 @@ class MathLib {
 
     /// a + b: the exact sum of two exact integers, else the IEEE sum of both taken as
     /// doubles, rounded to nearest; a sum too large becomes an infinity without failing.
-    /// @param a the left operand
-    /// @param b the right operand
-    /// @return an exact integer for two exact integers, else a double
     /// @throws Overflow when an exact integer without nearest double meets a double
     static Number add(const Number& a, const Number& b);
     /// a - b, by the rules of `add`.
-    /// @param a the left operand
-    /// @param b the right operand
-    /// @return an exact integer for two exact integers, else a double
     /// @throws Overflow when an exact integer without nearest double meets a double
     static Number sub(const Number& a, const Number& b);
     /// a times b, by the rules of `add`.
-    /// @param a the left operand
-    /// @param b the right operand
-    /// @return an exact integer for two exact integers, else a double
     /// @throws Overflow when an exact integer without nearest double meets a double
     static Number mul(const Number& a, const Number& b);
     /// a divided by b: two exact integers divide exactly and round once (999! / 998! is
     /// 999.0), any other pair divides as doubles; a quotient too large for a double
     /// becomes an infinity without failing.
-    /// @param a the dividend
-    /// @param b the divisor
     /// @return a double
     /// @throws DivideByZero when b equals zero (0, 0.0 or -0.0), tested first
     /// @throws Overflow for an exact quotient beyond the double range, or an exact
@@ -54,8 +43,6 @@ class MathLib {
     /// a to the power n, by the platform's pow of both taken as doubles; exact for two
     /// exact integers with n >= 0. A negative base with an exponent that is not an integer
     /// gives minus the power of its magnitude when 1 / n, rounded, is an odd integer.
-    /// @param a the base
-    /// @param n the exponent
     /// @return a double, or an exact integer for two exact integers with n >= 0
     /// @throws DivideByZero for a zero base with a negative finite exponent
     /// @throws Overflow for any infinite result or an operand beyond the double range
@@ -66,9 +53,8 @@ class MathLib {
     /// degree that is not even gives a negative root: where 1 / n is not an integer, minus
     /// the modulus of the principal complex power, which can differ from the root of the
     /// magnitude in the last place (the cube root of -27 is -3.0000000000000004). An
-    /// infinite radicand gives an infinite root without failing.
-    /// @param a the radicand
-    /// @param n the degree; an exact degree beyond the double range is allowed
+    /// infinite radicand gives an infinite root without failing, and an exact degree beyond
+    /// the double range is allowed.
     /// @return a double
     /// @throws InvalidOperand for degree zero, or an even degree with a negative radicand
     /// @throws DivideByZero for a zero radicand with a negative finite reciprocal degree
@@ -79,16 +65,14 @@ class MathLib {
 
     /// n!, exactly. Callers pass an exact integer; a double n is taken as its exact
     /// integer when it is a whole number.
-    /// @param n the operand, 0 to 999
-    /// @return an exact integer, 1 for 0 and 1
+    /// @return an exact integer
     /// @throws Overflow when n > 999 (tested first; includes plus infinity)
     /// @throws InvalidOperand when n < 0, or for a double n that is not a whole number
     ///         (NaN included)
     static Number factorial(const Number& n);
-    /// The natural logarithm of a, by the platform's log. An exact integer beyond the double range is
-    /// split as m times 2^k first, so size never fails; plus infinity gives plus infinity
-    /// and NaN gives NaN.
-    /// @param a the operand, > 0
+    /// The natural logarithm of a, by the platform's log. An exact integer beyond the double
+    /// range is split as m times 2^k first, so size never fails; plus infinity gives plus
+    /// infinity and NaN gives NaN.
     /// @return a double
     /// @throws InvalidOperand when a <= 0 (-0.0 included)
     static Number ln(const Number& a);

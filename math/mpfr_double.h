@@ -18,12 +18,10 @@ namespace calc::mpfr_double {
 /// subnormals included; MPFR's default range would round subnormal results twice.
 class DoubleExponentRange {
   public:
-    /// Sets the double range, keeping the one in force.
     DoubleExponentRange() : emin(mpfr_get_emin()), emax(mpfr_get_emax()) {
         mpfr_set_emin(-1073);
         mpfr_set_emax(1024);
     }
-    /// Puts the range back that was in force before.
     ~DoubleExponentRange() {
         mpfr_set_emin(emin);
         mpfr_set_emax(emax);
@@ -41,15 +39,11 @@ class Mpfr53 {
   public:
     /// MPFR's NaN, until something is stored.
     Mpfr53() { mpfr_init2(value, 53); }
-    /// Holds exactly the value of a double.
-    /// @param x the double, any value, NaN and the infinities included
+    /// Holds x exactly, NaN and the infinities included.
     explicit Mpfr53(double x) : Mpfr53() { mpfr_set_d(value, x, MPFR_RNDN); }
-    /// Frees the storage.
     ~Mpfr53() { mpfr_clear(value); }
     Mpfr53(const Mpfr53&) = delete;
     Mpfr53& operator=(const Mpfr53&) = delete;
-    /// The number, for MPFR's functions.
-    /// @return its pointer
     mpfr_ptr get() { return value; }
 
   private:

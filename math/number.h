@@ -18,62 +18,44 @@ namespace calc {
 /// exact integer shares its immutable digits, so Numbers are cheap to copy and pass by value.
 class Number {
   public:
-    /// A double (the default is +0.0).
-    /// @param value the double, any value, NaN and the infinities included
     Number(double value = 0.0) noexcept : value(value) {}  // NOLINT: implicit by design
 
-    /// The exact integer of a small value.
-    /// @param integer the value
-    /// @return an exact integer
     static Number exact(long integer);
-    /// The exact integer written in decimal: an optional "-", then one or more ASCII digits.
-    /// @param digits the text, nothing before or after it
-    /// @return an exact integer of any size
+    /// The exact integer written in decimal: an optional "-", then one or more ASCII digits,
+    /// nothing before or after them.
     /// @throws InvalidOperand when the text is not of that form
     static Number from_decimal(std::string_view digits);
-    /// The exact integer holding exactly the value of a finite double without fraction.
+    /// The exact integer holding exactly the value of a finite double without fraction;
+    /// negative zero gives 0.
     /// @pre `value` is finite and has no fractional part.
-    /// @param value the double
-    /// @return an exact integer; negative zero gives 0
     static Number from_whole_double(double value);
 
-    /// Whether the value is an exact integer.
-    /// @return true for an exact integer, false for a double
     bool is_exact() const noexcept { return exact_value != nullptr; }
-    /// Whether the value is a double.
-    /// @return true for a double, false for an exact integer
     bool is_double() const noexcept { return exact_value == nullptr; }
 
     /// The double held, unchanged.
     /// @pre is_double().
-    /// @return the double
     double as_stored_double() const noexcept { return value; }
 
     /// The value taken as a double: a double unchanged, an exact integer rounded once to
     /// the nearest double, ties to even.
-    /// @return the double
     /// @throws Overflow for an exact integer of magnitude 2^1024 - 2^970 or more.
     double to_double() const;
 
-    /// The decimal digits of an exact integer, "-" first when negative, "0" for zero; every
-    /// digit, no grouping, no exponent. @pre is_exact().
-    /// @return ASCII text
+    /// The decimal digits of an exact integer in ASCII, "-" first when negative, "0" for
+    /// zero; every digit, no grouping, no exponent.
+    /// @pre is_exact().
     std::string exact_text() const;
 
-    /// Whether the value equals zero (the exact 0, 0.0 or -0.0), on the exact value: it
-    /// never fails and never converts.
-    /// @return true for a zero; false for NaN
+    /// Whether the value equals zero (the exact 0, 0.0 or -0.0; not NaN), on the exact
+    /// value: it never fails and never converts.
     bool is_zero() const noexcept;
-    /// Whether the value lies below zero, on the exact value: it never fails and never
-    /// converts.
-    /// @return true for a negative value; false for -0.0 and NaN
+    /// Whether the value lies below zero (not -0.0, not NaN), on the exact value: it never
+    /// fails and never converts.
     bool is_negative() const noexcept;
 
     /// Same kind and the same value; doubles compare bit for bit except that every NaN
     /// is identical to every NaN. Meant for tests and assertions.
-    /// @param a one number
-    /// @param b the other number
-    /// @return whether they are identical; never fails
     friend bool identical(const Number& a, const Number& b) noexcept;
 
   private:

@@ -20,39 +20,26 @@ enum class Functions {
     Mpfr,      ///< MPFR's, correctly rounded to nearest, ties to even (Windows)
 };
 
-/// The functions that this build computes with.
-/// @return the implementation compiled in
 Functions functions() noexcept;
 
-/// x to the power y.
-/// @param x the base
-/// @param y the exponent
-/// @return the power rounded to a double, with C's pow special cases: an infinity for a
-///         zero base with a negative odd exponent (signed) or any other negative exponent
-///         and for a finite overflow, NaN for a negative finite base with a finite exponent
-///         that is not an integer
+/// x to the power y, rounded to a double, with C's pow special cases: an infinity for a
+/// zero base with a negative odd exponent (signed) or any other negative exponent and for a
+/// finite overflow, NaN for a negative finite base with a finite exponent that is not an
+/// integer.
 double pow(double x, double y) noexcept;
 
-/// The natural logarithm of x.
-/// @param x the argument
-/// @return log x rounded to a double; minus infinity for a zero x, NaN for a negative one
+/// The natural logarithm of x, rounded to a double; minus infinity for a zero x, NaN for a
+/// negative one.
 double log(double x) noexcept;
 
-/// The sine of x, in radians.
-/// @param x the angle
-/// @return sin x rounded to a double; NaN for an infinite x
+/// The sine of x in radians, rounded to a double; NaN for an infinite x.
 double sin(double x) noexcept;
 
-/// The cosine of x, in radians.
-/// @param x the angle
-/// @return cos x rounded to a double; NaN for an infinite x
+/// The cosine of x in radians, rounded to a double; NaN for an infinite x.
 double cos(double x) noexcept;
 
-/// The length of the vector (x, y), without overflow or underflow on the way.
-/// @param x the first component
-/// @param y the second component
-/// @return the square root of x² + y² rounded to a double; plus infinity when either is
-///         infinite, even with a NaN beside it
+/// The length of the vector (x, y), rounded to a double, without overflow or underflow on
+/// the way; plus infinity when either is infinite, even with a NaN beside it.
 double hypot(double x, double y) noexcept;
 
 }  // namespace calc::platform_math
