@@ -10,6 +10,7 @@
 #include "engine/display_renderer.h"
 #include "engine/number_text.h"
 #include "engine/unicode_digits.h"
+#include "text/utf8.h"
 #include "math/math_lib.h"
 
 namespace calc {
@@ -40,7 +41,12 @@ ButtonPress::ButtonPress(ObservableText& display_var)
 
 std::string ButtonPress::get() const { return display_var.get(); }
 
-void ButtonPress::set(std::string value) { display_var.set(std::move(value)); }
+void ButtonPress::set(std::string value) { write(std::move(value), TextKind::Entry); }
+
+void ButtonPress::write(std::string text, TextKind kind, std::vector<TextSpan> numbers) {
+    redraw_waits = false;
+    display_var.set(std::move(text), kind, std::move(numbers));
+}
 
 void ButtonPress::set(const Number& value) { set(format_number(value)); }
 
@@ -48,7 +54,7 @@ void ButtonPress::show_result(std::string text) {
     std::vector<TextSpan> numbers;
     const std::size_t sign = text.starts_with('-') ? 1 : 0;
     if (text.size() > sign) numbers.push_back({sign, text.size()});
-    display_var.set(text, TextKind::Result, numbers);
+    write(text, TextKind::Result, numbers);
     outcome_var.set(text, TextKind::Result, std::move(numbers));
     entry.set_result(std::move(text));
 }
@@ -60,7 +66,7 @@ void ButtonPress::clear() {
 
 void ButtonPress::error(std::string_view message) {
     entry.clear();
-    display_var.set(std::string(message), TextKind::Message);
+    write(std::string(message), TextKind::Message);
     outcome_var.set(std::string(message), TextKind::Message);
 }
 
@@ -75,9 +81,15 @@ void ButtonPress::append(std::string_view text) {
 }
 
 void ButtonPress::update_display() {
+    // Drawing the entry costs its length, so a long paste drawn at every character would
+    // cost the square of its length.
+    if (typing_text) {
+        redraw_waits = true;
+        return;
+    }
     std::vector<TextSpan> numbers;
     std::string text = render_display(entry, numbers);
-    display_var.set(std::move(text), TextKind::Entry, std::move(numbers));
+    write(std::move(text), TextKind::Entry, std::move(numbers));
 }
 
 bool ButtonPress::resolve_prefix() {
@@ -200,6 +212,22 @@ void ButtonPress::on_button(std::string_view text) {
     } else {
         append(text);
     }
+}
+
+void ButtonPress::type_text(std::string_view text) {
+    typing_text = true;
+    while (!text.empty()) {
+        const std::string_view rest = text;
+        const char32_t c = next_code_point(text);
+        if (c == U'\r' || c == U'\n') {
+            if (c == U'\r' && text.starts_with('\n')) text.remove_prefix(1);
+            on_key({"Return", "\r"});
+        } else {
+            on_key({"", std::string(rest.substr(0, rest.size() - text.size()))});
+        }
+    }
+    typing_text = false;
+    if (redraw_waits) update_display();
 }
 
 void ButtonPress::on_key(const KeyEvent& event) {

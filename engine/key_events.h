@@ -100,6 +100,12 @@ class ButtonPress {
     /// and "." act as their buttons.
     void on_key(const KeyEvent& event);
 
+    /// Types a text as its keys would, as a paste does: each line end (LF, CR or CR LF) is
+    /// Return, and every other character is a key that types it, without a key symbol (so
+    /// "*" is "x", a tab is ignored). An edit is drawn once, after the last character; each
+    /// result and message is shown and told as it comes, as when typed.
+    void type_text(std::string_view text);
+
     /// The outcomes: written, after the display, with each result of "=" and each message;
     /// never with an edit. A screen reader is told these as messages of their own.
     ObservableText& outcomes() noexcept { return outcome_var; }
@@ -109,6 +115,8 @@ class ButtonPress {
 
   private:
     void run(const CommandName& command);
+    /// Writes the display; while `type_text` runs, redraws of the entry wait for its end.
+    void write(std::string text, TextKind kind, std::vector<TextSpan> numbers = {});
     /// Shows a result and tells it as an outcome; it becomes the number being typed.
     void show_result(std::string text);
     void store(Operator op);
@@ -130,6 +138,8 @@ class ButtonPress {
 
     ObservableText& display_var;
     ObservableText outcome_var;
+    bool typing_text = false;
+    bool redraw_waits = false;
     Entry entry;
     const std::map<std::string, std::string, std::less<>> key_map;
 };

@@ -390,6 +390,8 @@ void DisplayField::mouseReleaseEvent(QMouseEvent* event) {
     drag_timer.stop();
     drag_step = 0;
     if (event->button() == Qt::LeftButton) offer_primary_selection();
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection())
+        emit selection_paste_requested();
 }
 
 void DisplayField::mouseDoubleClickEvent(QMouseEvent* event) {

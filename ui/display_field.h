@@ -95,6 +95,11 @@ class DisplayField : public QWidget {
     /// @param to the position after the last character
     void scroll_to(int from, int to);
 
+  signals:
+    /// The middle button was released over the field, where the system has a primary
+    /// selection (X11): what it holds is to be typed, as X11 programs paste it.
+    void selection_paste_requested();
+
   protected:
     /// Draws the frame, the part of the line that shows, then the fade and the arrow at
     /// each edge that hides text.

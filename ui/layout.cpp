@@ -3,6 +3,7 @@
 #include "ui/layout.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -71,6 +72,11 @@ QFrame* transparent_frame(const char* name, QWidget* parent) {
     return frame;
 }
 
+// Types what the clipboard or the primary selection holds, as its keys would.
+void paste(ButtonPress& engine, QClipboard::Mode mode) {
+    engine.type_text(QGuiApplication::clipboard()->text(mode).toStdString());
+}
+
 // Hands each key press, and each text that an input method commits, to the engine exactly
 // once. An application-wide filter sees an event first at the native window and then at
 // every widget it propagates to; only the widget that the window delivers keys to (its
@@ -88,7 +94,13 @@ class KeyForwarder : public QObject {
         if (target == nullptr) target = &window;
         if (receiver != target) return false;
         if (type == QEvent::KeyPress) {
-            engine.on_key(to_key_event(static_cast<const QKeyEvent&>(*event), native_keysym));
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            // Ctrl+V, Shift+Insert and whatever else the platform pastes with.
+            if (key.matches(QKeySequence::Paste)) {
+                paste(engine, QClipboard::Clipboard);
+            } else {
+                engine.on_key(to_key_event(key, native_keysym));
+            }
         } else {
             const QString typed = static_cast<const QInputMethodEvent*>(event)->commitString();
             if (!typed.isEmpty()) engine.on_key(typed_text_event(typed));
@@ -203,6 +215,8 @@ void App::create_display() {
     display->setFixedHeight(metrics::field_height_pixels(window_w));
     display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     display->bind(display_var);
+    connect(display, &DisplayField::selection_paste_requested, this,
+            [this] { paste(btnPress, QClipboard::Selection); });
     // Results and messages are told to a screen reader as messages too: some speak a
     // replaced line only as the echo of what was typed.
     btnPress.outcomes().subscribe([field = QPointer<DisplayField>(display)](const std::string& text) {

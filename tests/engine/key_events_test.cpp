@@ -581,6 +581,53 @@ TEST(ButtonPressDisplayFactsTest, KindAndNumbers) {
     }
 }
 
+// Pasted text goes through the keys' own rules, a line end being Return; edits are drawn
+// once, at the end, while each result and message shows and is told as it comes.
+TEST(ButtonPressTypeTextTest, TypesAsKeysAndDrawsOnce) {
+    struct Row {
+        std::string_view text;
+        std::string display;
+        std::vector<std::string> outcomes;
+        int writes;
+    };
+    const std::vector<Row> rows = {
+        {"12+3", "12+3", {}, 1},
+        {"12+3\n", "15", {"15"}, 1},
+        // A result is the number typed on, as with keys.
+        {"2*3\r\n4/2\r", "32", {"6", "32"}, 2},
+        {"6\r\n\n", "6", {"6", "6"}, 2},
+        // Letters, blanks and tabs are ignored as typed; "," is the point, "^" the power.
+        {"2 x\t3,5 ^ 2", "23.5²", {}, 1},
+        {"٣+1\n", "4", {"4"}, 1},
+        {"8/0\n7", "7", {std::string(DIVIDE_BY_ZERO)}, 2},
+        {"abc", "", {}, 0},
+        {"\xff" "9", "9", {}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        ObservableText display;
+        int writes = 0;
+        display.subscribe([&](const std::string&) { ++writes; });
+        ButtonPress engine(display);
+        std::vector<std::string> outcomes;
+        engine.outcomes().subscribe([&](const std::string& text) { outcomes.push_back(text); });
+        engine.type_text(row.text);
+        EXPECT_EQ(display.get(), row.display);
+        EXPECT_EQ(outcomes, row.outcomes);
+        EXPECT_EQ(writes, row.writes);
+    }
+
+    // A long paste is one write, its numbers named as typed ones are.
+    ObservableText display;
+    int writes = 0;
+    display.subscribe([&](const std::string&) { ++writes; });
+    ButtonPress engine(display);
+    engine.type_text(std::string(100'000, '7') + "+1");
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(display.get().size(), 100'002u);
+    EXPECT_EQ(display.numbers(), (std::vector<TextSpan>{{0, 100'000}, {100'001, 100'002}}));
+}
+
 // Long chains evaluate with the same pairing as short ones. (Typing redraws the whole entry
 // at every key, so the chains stay short enough to type quickly.)
 TEST(ButtonPressEvaluationTest, LongChains) {

@@ -394,6 +394,8 @@ class WindowTest : public QObject {
     void bad_icon_is_left_out();
     void only_shipped_icons_are_read();
     void larger_icon_sizes_follow_the_first_frame();
+    void paste_types_the_clipboard_data();
+    void paste_types_the_clipboard();
     void window_fits_the_screen_data();
     void window_fits_the_screen();
 
@@ -1582,6 +1584,26 @@ void WindowTest::larger_icon_sizes_follow_the_first_frame() {
     wait_until([&] { return QApplication::windowIcon().availableSizes().size() > qsizetype(first); });
     QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes));
     QApplication::setWindowIcon(QIcon());
+}
+
+void WindowTest::paste_types_the_clipboard_data() {
+    QTest::addColumn<Key>("key");
+    QTest::newRow("Ctrl+V") << Key{Qt::Key_V, Qt::ControlModifier, "\x16"};
+    QTest::newRow("Shift+Insert") << Key{Qt::Key_Insert, Qt::ShiftModifier, ""};
+}
+
+// A paste types the clipboard's text as keys, after what was typed; a line end is Return.
+void WindowTest::paste_types_the_clipboard() {
+    QFETCH(Key, key);
+
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12+3\n4"));
+    click(*app, {"7"});
+    press(*app, key.key, key.text, key.modifiers);
+    QCOMPARE(shown(*field), QStringLiteral("7154"));
+    QGuiApplication::clipboard()->clear();
 }
 
 void WindowTest::window_fits_the_screen_data() {
