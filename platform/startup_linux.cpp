@@ -137,14 +137,15 @@ std::string root_window_bus(const std::string& display) {
         &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) return {};
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-        xcb_get_property_reply(x.get(),
-                               xcb_get_property(x.get(), 0, screen.data->root, atom->atom,
-                                                XCB_ATOM_STRING, 0, 128),
-                               nullptr),
+        xcb_get_property_reply(
+            x.get(),
+            xcb_get_property(x.get(), 0, screen.data->root, atom->atom, XCB_ATOM_STRING, 0, 128),
+            nullptr),
         &std::free);
     if (!property || property->format != 8) return {};
     const auto* value = static_cast<const char*>(xcb_get_property_value(property.get()));
-    return std::string(value, static_cast<std::size_t>(xcb_get_property_value_length(property.get())));
+    return std::string(value,
+                       static_cast<std::size_t>(xcb_get_property_value_length(property.get())));
 }
 
 // Every step that the toolkit's accessibility bridge takes on the main thread, up to the
@@ -215,9 +216,8 @@ WindowSystems toolkit_window_systems() {
         entries.remove_prefix(std::min(end + 1, entries.size()));
         std::string name(entry.substr(0, entry.find(':')));
         if (name.empty()) continue;
-        std::ranges::transform(name, name.begin(), [](unsigned char c) {
-            return static_cast<char>(std::tolower(c));
-        });
+        std::ranges::transform(name, name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         systems.named = true;
         if (name == "xcb") {
             systems.x11 = true;
@@ -339,11 +339,9 @@ BusGuard::BusGuard(std::chrono::milliseconds wait) : walk_(std::make_unique<Walk
     std::string display = toolkit_window_systems().x11 ? variable("DISPLAY") : "";
     walk_->deadline = std::chrono::steady_clock::now() + wait;
     // The thread owns all it uses, so that it may outlive this guard.
-    std::packaged_task<void()> task([session = std::move(session),
-                                     accessibility = std::move(accessibility),
-                                     display = std::move(display)] {
-        walk(session, accessibility, display);
-    });
+    std::packaged_task<void()> task(
+        [session = std::move(session), accessibility = std::move(accessibility),
+         display = std::move(display)] { walk(session, accessibility, display); });
     walk_->done = task.get_future();
     try {
         walk_->thread = std::thread(std::move(task));
