@@ -50,7 +50,8 @@ class ToolkitBoxWatch {
 /// Keeps the toolkit away from D-Bus buses that would stop the start. Qt's accessibility
 /// bridge connects to the session bus on the main thread while the window is built, asks it
 /// for the accessibility bus and connects to that one too (or to AT_SPI_BUS_ADDRESS
-/// instead); Qt's desktop themes may connect to the session bus while the application is
+/// instead); on X11 it also connects to the bus that the root window's AT_SPI_BUS property
+/// names. Qt's desktop themes may connect to the session bus while the application is
 /// constructed. Each step waits for the bus's answer for long, some without end.
 ///
 /// On Linux the guard takes every one of those steps itself, up to and including the
@@ -86,14 +87,26 @@ class BusGuard {
     std::unique_ptr<Walk> walk_;
 };
 
-/// Loads the toolkit's window-system plugin before the toolkit looks for it, so that a
-/// missing or broken plugin is one start-up failure, reported once by the program.
+/// Makes sure that the toolkit can reach a window system before it starts, so that a start
+/// without one is one start-up failure, reported once by the program and naming its cause.
 ///
 /// On Windows, Qt shows a message box of its own when no platform plugin loads and then
 /// ends with a fatal message, which the program would report in a second box; so the
 /// plugin beside the program (platforms/qwindows.dll) is loaded here first, and stays
-/// loaded for Qt. On Linux Qt's fatal message is the only report, and this does nothing.
-/// @throws StartupError when the plugin cannot be loaded, with the system's reason
-void load_window_system_plugin();
+/// loaded for Qt.
+///
+/// On Linux, Qt without a display ends with a fatal message that advises reinstalling the
+/// program. So the displays of the platforms that QT_QPA_PLATFORM names, or both when it
+/// names none, are tried here: the X display that DISPLAY names, opened as Qt opens it, and
+/// the Wayland display's socket (WAYLAND_DISPLAY, "wayland-0" when unset, in the runtime
+/// folder unless a path; a WAYLAND_SOCKET counts as reached). A platform of another kind in
+/// QT_QPA_PLATFORM (offscreen, say) may need no display, and then nothing is tried. When
+/// only the Wayland display answers and QT_QPA_PLATFORM is unset, it is set to "wayland",
+/// since Qt would try X11 alone outside a Wayland session. Call after `BusGuard::settle`.
+/// @throws StartupError when nothing can be reached: on Linux naming the displays that did
+/// not answer, or the variables that are unset ("Cannot open the X display :1", "Cannot
+/// start: neither DISPLAY nor WAYLAND_DISPLAY is set"); on Windows the plugin and the
+/// system's reason
+void check_window_system();
 
 }  // namespace calc::platform

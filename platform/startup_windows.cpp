@@ -96,7 +96,7 @@ void show_startup_failure(std::string_view message) noexcept {
     }
 }
 
-void load_window_system_plugin() {
+void check_window_system() {
     std::filesystem::path plugin = executable_path().parent_path() / CALC_PLATFORM_PLUGIN;
     plugin.make_preferred();
     // As Qt does when it loads a plugin: the system shows no box of its own for a file

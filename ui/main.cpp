@@ -26,8 +26,8 @@ int main(int argc, char* argv[]) {
     // Every failure up to the shown window ends here with a message and status 1.
     try {
         const calc::platform::ToolkitBoxWatch toolkit_box_watch;
-        calc::platform::load_window_system_plugin();
         buses.settle();
+        calc::platform::check_window_system();
         application.emplace(qt_argc, argv);
         // Names the desktop entry, so a desktop shows its name and icon with the window.
         QApplication::setDesktopFileName(QStringLiteral(CALC_APP_ID));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "ui/fonts.h"
@@ -115,7 +116,12 @@ void Tooltip::show_tooltip(QEvent* /*event*/) {
     layout->addWidget(label);
     popup->adjustSize();
 
-    popup->move(widget.mapToGlobal(QPoint(0, 0)) - QPoint(0, OFFSET_Y));
+    // A pop-up that would run past the window's right edge (the right-hand buttons of a
+    // narrow window) moves left until it ends there.
+    const QPoint corner = widget.mapToGlobal(QPoint(0, 0));
+    const QWidget& window = *widget.window();
+    const int window_right = window.mapToGlobal(QPoint(window.width(), 0)).x();
+    popup->move(std::min(corner.x(), window_right - popup->width()), corner.y() - OFFSET_Y);
     tooltip_window = popup;
     popup->show();
     // Qt's Wayland client (6.4) ignores Qt::WindowTransparentForInput: the pop-up surface

@@ -36,7 +36,8 @@ class TooltipGroup {
 };
 
 /// Hover help for one widget: while the pointer is over the widget, a borderless pop-up
-/// with a fixed one-line text stands 30 pixels above the widget's top-left corner.
+/// with a fixed one-line text stands 30 pixels above the widget's top-left corner, moved
+/// left as far as it would run past the right edge of the widget's window.
 ///
 /// The pop-up opens on the widget's enter event and closes on its leave event, with no
 /// delay and no time limit; it also closes when the widget hides and when the widget's
@@ -68,7 +69,8 @@ class Tooltip {
     /// label colours `#2b2b2b` on `#e0e0e0`, a solid 1-pixel border, 15 pixels of space left
     /// and right of the text and 13 above and below, font "Arial" (or its stand-in,
     /// fonts.h) at 20 points; its top-left corner at the widget's screen position minus 30
-    /// in y.
+    /// in y, and further left where the pop-up would otherwise end past the right edge of
+    /// the widget's window, so that it ends there.
     /// @param event the enter event; optional and not used
     void show_tooltip(QEvent* event = nullptr);
     /// Destroys the pop-up if one is shown; otherwise does nothing.

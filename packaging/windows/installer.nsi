@@ -52,13 +52,41 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${CALC_COPYRIGHT}"
 !define MUI_UNICON "${CALC_ICON}"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "The libraries that come with the calculator keep their own licences, which are in the folder licenses beside it. Click I Agree to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${CALC_PROGRAM}"
+; Windows shows a page's title as the caption followed by the page's subcaption, which
+; Modern UI sets to a blank (NSIS reads "" as its default one): the title would end in a
+; space. Each page's first function puts the caption alone back; the uninstaller's last
+; state, which runs no function, takes NSIS's own subcaption.
+!define MUI_PAGE_CUSTOMFUNCTION_PRE title_alone
 !insertmacro MUI_PAGE_LICENSE "${CALC_LICENSE}"
+!define MUI_PAGE_CUSTOMFUNCTION_PRE title_alone
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_PRE title_alone
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_PRE title_alone
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_PRE un.title_alone
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_PRE un.title_alone
 !insertmacro MUI_UNPAGE_INSTFILES
+UninstallSubCaption 2 ": Completed"
 !insertmacro MUI_LANGUAGE English
+
+Function title_alone
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+
+Function un.title_alone
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
+FunctionEnd
+
+; InstallDirRegKey hands the installed folder back with a backslash at its end, which the
+; folder page would show as it is.
+Function .onInit
+  StrCpy $0 "$INSTDIR" "" -1
+  ${If} $0 == "\"
+    StrCpy $INSTDIR "$INSTDIR" -1
+  ${EndIf}
+FunctionEnd
 
 Section
   ; An installed version is first removed by its own uninstaller, silently, so that it

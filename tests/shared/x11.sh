@@ -111,6 +111,21 @@ click() {  # identifier; clicks the middle of its cell in $window
     xdotool mousemove --window "$window" ${middle% *} ${middle#* } click 1
 }
 
+# Prints "+x+y", where the pop-up (a window) of the button whose cell corner in $window is
+# at (x, y) must stand: 30 pixels above the corner, and as far left of it as the pop-up
+# would otherwise run past the window's right edge.
+popup_place() {  # pop-up, x, y
+    local info left top right popup_w x
+    info=$(xwininfo -id "$window")
+    left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    right=$((left + $(awk '/^ *Width:/ {print $2}' <<<"$info")))
+    popup_w=$(xwininfo -id "$1" | awk '/^ *Width:/ {print $2}')
+    x=$((left + $2))
+    ((x + popup_w > right)) && x=$((right - popup_w))
+    echo "+$x+$((top + $3 - 30))"
+}
+
 # Prints "id +x+y" for each mapped override-redirect top-level window other than $window:
 # the tooltip pop-ups.
 popups() {

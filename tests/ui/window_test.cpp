@@ -383,6 +383,8 @@ class WindowTest : public QObject {
     void tooltip_follows_enter_and_leave_data();
     void tooltip_follows_enter_and_leave();
     void tooltip_shows_its_text_on_one_line();
+    void tooltip_ends_inside_the_window_data();
+    void tooltip_ends_inside_the_window();
     void one_popup_across_tooltips();
     void one_popup_per_group();
     void palette_image_scales_without_dithering();
@@ -897,6 +899,44 @@ void WindowTest::tooltip_shows_its_text_on_one_line() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     QVERIFY(popups_of(*button).isEmpty());
+}
+
+void WindowTest::tooltip_ends_inside_the_window_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("button_id");
+    QTest::addColumn<bool>("moved_left");
+
+    const QString del = from_utf8(calc::identifier(calc::Command::Delete));
+    // The right-most column at the narrowest width: its help runs past the window's edge.
+    QTest::newRow("DEL at width 300") << 300 << del << true;
+    QTest::newRow("7 at width 300") << 300 << QStringLiteral("7") << false;
+    QTest::newRow("DEL at width 1000") << 1000 << del << false;
+}
+
+void WindowTest::tooltip_ends_inside_the_window() {
+    QFETCH(int, width);
+    QFETCH(QString, button_id);
+    QFETCH(bool, moved_left);
+
+    const auto app = shown_app(width);
+    QVERIFY(app);
+    QPushButton* button = button_of(*app, button_id);
+    QVERIFY(button);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), button->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(popups_of(*button).size(), 1);
+    const QWidget* popup = popups_of(*button).front();
+
+    const QPoint corner = button->mapToGlobal(QPoint(0, 0));
+    const int window_right = app->mapToGlobal(QPoint(app->width(), 0)).x();
+    QCOMPARE(popup->y(), corner.y() - 30);
+    if (moved_left) {
+        QCOMPARE(popup->x() + popup->width(), window_right);
+        QVERIFY(popup->x() < corner.x());
+    } else {
+        QCOMPARE(popup->x(), corner.x());
+        QVERIFY(popup->x() + popup->width() <= window_right);
+    }
 }
 
 void WindowTest::one_popup_across_tooltips() {

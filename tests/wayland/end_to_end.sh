@@ -83,19 +83,24 @@ click() {  # identifier
 for id in AC 9 + 1 =; do click "$id"; done
 display_shows "clicked 9 + 1 =" "10"
 
-# Hover help: the pop-up stands 30 pixels above the button's corner. The pointer rests
-# where the pop-up covers the button, where a pop-up that takes the pointer would make
-# the button lose it, close, and open again and again.
-popup_near() {  # identifier; the pop-up's corner in the area about its button
+# Hover help: the pop-up stands 30 pixels above the button's corner, or further left where
+# it would otherwise run past the window's right edge, so that it ends there. The pointer
+# rests where the pop-up covers the button, where a pop-up that takes the pointer would
+# make the button lose it, close, and open again and again.
+popup_near() {  # identifier; the pop-up's corner and width in the band of its button's row
     local corner
     corner=$(cell_corner "$1")
-    popup_corner $((win_x + ${corner% *} - 20)) $((win_y + ${corner#* } - 60)) 120 80
+    popup_corner $((win_x - 20)) $((win_y + ${corner#* } - 60)) $((win_w + 40)) 80
 }
 read -r ac_x ac_y <<<"$(cell_corner AC)"
 input move $((win_x + ac_x + 15)) $((win_y + ac_y + 7))
 sleep 0.3
 first=$(popup_near AC)
-check "pop-up at the button's corner minus 30" "$first" "$((win_x + ac_x)) $((win_y + ac_y - 30))"
+read -r _ _ popup_w <<<"$first"
+popup_x=$((win_x + ac_x))
+((popup_x + ${popup_w:-0} > win_x + win_w)) && popup_x=$((win_x + win_w - popup_w))
+check "pop-up above the button's corner, inside the window" "${first% *}" \
+    "$popup_x $((win_y + ac_y - 30))"
 [[ -n ${SCREENSHOT:-} ]] &&
     grim -g "$((win_x - 10)),$((win_y - 10)) $((win_w + 160))x$((win_h + 20))" "$SCREENSHOT"
 moved=0
@@ -125,7 +130,8 @@ read -r seven_x seven_y <<<"$(cell_corner 7)"
 read -r seven_mid_x seven_mid_y <<<"$(cell_middle 7)"
 input move $((win_x + seven_mid_x)) $((win_y + seven_mid_y))
 sleep 0.3
-check "the next button's pop-up" "$(popup_near 7)" "$((win_x + seven_x)) $((win_y + seven_y - 30))"
+check "the next button's pop-up" "$(popup_near 7 | cut -d' ' -f1,2)" \
+    "$((win_x + seven_x)) $((win_y + seven_y - 30))"
 check "the first pop-up is gone" "$(popup_near AC)" ""
 input move $((win_x + 4)) $((win_y + 4))
 sleep 0.3

@@ -126,9 +126,10 @@ wait_window_of() {  # pid
 copy_display() { input key ctrl+a ctrl+c; }
 read_clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
 
-# Prints "x y" of the pop-up's top-left corner on screen, from a screenshot of the area
-# where it may stand: the first row of its border (at least 40 pixels of the border
-# colour in a row), and that row's first pixel; nothing when no pop-up shows there.
+# Prints "x y width" of the pop-up's top-left corner on screen and its width within the
+# area, from a screenshot of the area where it may stand: the first row of its border (at
+# least 40 pixels of the border colour in a row), that row's first pixel and the run of
+# border pixels from it; nothing when no pop-up shows there.
 popup_corner() {  # x, y, width, height of the area
     grim -g "$1,$2 ${3}x$4" -t ppm - 2>/dev/null | /usr/bin/python3 -c '
 import sys
@@ -141,7 +142,10 @@ for y in range(height):
     row = pixels[3 * width * y:3 * width * (y + 1)]
     xs = [x for x in range(width) if row[3 * x:3 * x + 3] == border]
     if len(xs) >= 40:
-        print(left + xs[0], top + y)
+        run = 1
+        while xs[0] + run in xs:
+            run += 1
+        print(left + xs[0], top + y, run)
         break' "$1" "$2" "$POPUP_BORDER"
 }
 # The pop-up's border colour, from the tooltip's style.

@@ -182,8 +182,9 @@ check "the Uninstall entry is gone" "$(entry HKCU)" ""
 run_windows "$installer" /S
 check "with no version installed, it installs into %LOCALAPPDATA%\\Programs" \
     "$(differences setup.ini)" ""
-# The page's title ends in a blank (the page's empty subtitle), the question's does not.
-title="^$CALC_PRODUCT_NAME $version Uninstall"
+# The page and the question share one title, which ends in its last word (a page's blank
+# subtitle would add a space).
+title="^$CALC_PRODUCT_NAME $version Uninstall\$"
 as_wine_user "$wine" "$folder/uninstall.exe" >>"$work/wine.log" 2>&1
 page=$(wait_window "$title")
 check "the uninstaller's window" "$([[ -n $page ]] && echo shown)" shown

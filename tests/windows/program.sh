@@ -162,11 +162,8 @@ xdotool mousemove --window "$window" 4 4
 sleep 0.3
 [[ -n $shots ]] && "$probe" grab "$shots/windows.png" "$window"
 
-# Hover help for AC: one pop-up 30 pixels above the button's corner, steady, taking no
-# focus, gone when the pointer leaves.
-geometry=$(xwininfo -id "$window")
-win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+# Hover help for AC: one pop-up 30 pixels above the button's corner (or further left, ending
+# at the window's right edge), steady, taking no focus, gone when the pointer leaves.
 read -r ac_x ac_y <<<"$(cell_corner AC)"
 xdotool mousemove --window "$window" $(cell_middle AC)
 first=
@@ -175,8 +172,8 @@ for _ in $(seq 40); do
     [[ -n $first ]] && break
     sleep 0.05
 done
-check "one pop-up at the button's corner minus 30" "$(cut -d' ' -f2 <<<"$first")" \
-    "+$((win_x + ac_x))+$((win_y + ac_y - 30))"
+check "one pop-up above the button's corner, inside the window" "$(cut -d' ' -f2 <<<"$first")" \
+    "$([[ -n $first ]] && popup_place "${first%% *}" "$ac_x" "$ac_y")"
 rebuilt=0
 for _ in $(seq 10); do
     sleep 0.1

@@ -89,13 +89,14 @@ win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 read -r del_x del_y <<<"$(cell_corner DEL)"
 read -r ac_x _ <<<"$(cell_corner AC)"
 xdotool mousemove --window "$window" $(cell_middle DEL)
-shown=
+popup=
 for _ in $(seq 40); do
-    shown=$(popups | cut -d' ' -f2)
-    [[ -n $shown ]] && break
+    popup=$(popups)
+    [[ -n $popup ]] && break
     sleep 0.05
 done
-check "DEL's pop-up shows" "$shown" "+$((win_x + del_x))+$((win_y + del_y - 30))"
+shown=$(cut -d' ' -f2 <<<"$popup")
+check "DEL's pop-up shows" "$shown" "$([[ -n $popup ]] && popup_place "${popup%% *}" "$del_x" "$del_y")"
 xdotool windowmove "$window" $((win_x + del_x - ac_x)) "$win_y"
 stale=$shown
 for _ in $(seq 40); do

@@ -53,10 +53,11 @@ write_png "$image" 3 0
 start_fails "palette image without a palette" "$work/elsewhere" "$copied" \
     "$name: it has no palette before its image data"
 rm "$image"
-# The toolkit's own fatal failure, with no X server to reach, is reported the same way,
-# with none of the toolkit's warnings before it.
-DISPLAY=:nonexistent QT_QPA_PLATFORM=xcb \
-    start_fails "no X server" "$work/elsewhere" "$calculator" "no Qt platform plugin could be initialized"
+# The toolkit's own fatal failure, here for a platform that no plugin provides, is
+# reported the same way, with none of the toolkit's warnings before it. (A display that
+# cannot be reached is the program's own message: start_conditions.sh.)
+QT_QPA_PLATFORM=quorvane-no-such-platform \
+    start_fails "no such platform plugin" "$work/elsewhere" "$calculator" "no Qt platform plugin could be initialized"
 # A file size limit below the new settings file's 24 bytes: the write fails like any other
 # (without the limit's signal, which would end the program with no message), and nothing
 # of the file is left. The message reaches start_fails's file through a pipe, which the
@@ -86,8 +87,6 @@ start_window "$work/elsewhere" "$calculator" HOME="$work/home"
 [[ -n $window ]] || { echo "FAIL: no window appeared"; exit 1; }
 timeout 10 xdotool windowfocus --sync "$window"
 geometry=$(xwininfo -id "$window")
-win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
 check "window size" "$(awk '/-geometry/ {print $2}' <<<"$geometry" | cut -d+ -f1)" "$default_size"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "not resizable" \
@@ -121,15 +120,16 @@ click 1
 click =
 display_shows "clicked 9 + 1 =" "10"
 
-# Hover help for AC: one override-redirect pop-up 30 pixels above the button's corner.
+# Hover help for AC: one override-redirect pop-up 30 pixels above the button's corner (at
+# the default width it ends at the window's right edge instead, further left).
 # The pointer rests where the pop-up covers the button, which is where an input-opaque
 # pop-up would take the pointer and flicker.
 read -r ac_x ac_y <<<"$(cell_corner AC)"
 xdotool mousemove --window "$window" $((ac_x + 15)) $((ac_y + 7))
 sleep 0.3
 first=$(popups)
-check "one pop-up at the button's corner minus 30" "$(cut -d' ' -f2 <<<"$first")" \
-    "+$((win_x + ac_x))+$((win_y + ac_y - 30))"
+check "one pop-up above the button's corner, inside the window" "$(cut -d' ' -f2 <<<"$first")" \
+    "$([[ -n $first ]] && popup_place "${first%% *}" "$ac_x" "$ac_y")"
 # A pop-up that took the pointer would be destroyed and rebuilt many times a second.
 rebuilt=0
 for _ in $(seq 10); do

@@ -15,7 +15,7 @@ probe=$(readlink -f "$2")
 button_cells=$(readlink -f "$3")
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../shared/x11.sh"
-require_tools xdotool dbus-daemon dbus-launch
+require_tools xdotool xprop dbus-daemon dbus-launch
 # The system's Python, which holds the GLib bindings (python3-gi), whatever python3 is.
 python=/usr/bin/python3
 read_widths "$button_cells"
@@ -102,4 +102,13 @@ start_with unixexec-sleep "$bus=unixexec:path=/bin/sleep,argv1=600"
 start_with autolaunch "$bus=autolaunch:"
 start_with silent-accessibility-variable "$bus=" AT_SPI_BUS_ADDRESS="unix:path=$work/silent"
 start_with silent-accessibility-named "$bus=unix:path=$work/session"
+# A session bus without the launcher, as under dbus-run-session, and a silent bus named by
+# the X root window's AT_SPI_BUS property, which Qt reads on X11 besides.
+XDG_RUNTIME_DIR=$work/bus-runtime dbus-daemon --session --nofork --nopidfile \
+    --address="unix:path=$work/plain-session" &
+helpers+=($!)
+for _ in $(seq 100); do [[ -S $work/plain-session ]] && break; sleep 0.05; done
+xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "unix:path=$work/silent"
+start_with silent-accessibility-on-root-window "$bus=unix:path=$work/plain-session"
+xprop -root -remove AT_SPI_BUS
 finish
