@@ -20,7 +20,7 @@ button_cells=$(readlink -f "$4")
 key_cases=$(readlink -f "$5")
 
 source "$(dirname "$(readlink -f "$0")")/private_wayland.sh"
-require_tools grim wl-paste unshare
+require_tools grim wl-copy wl-paste unshare
 read_widths "$button_cells"
 start_sway
 [[ $mode == native || -n $xwayland_display ]] || { echo "FAIL: sway offers no X display"; exit 1; }
@@ -82,6 +82,14 @@ click() {  # identifier
 }
 for id in AC 9 + 1 =; do click "$id"; done
 display_shows "clicked 9 + 1 =" "10"
+
+# Paste: Ctrl+V types what another client holds on the clipboard, a line end as Return.
+wl-copy --foreground <<<$'12+3\n4' &
+clipboard_owner=$!
+sleep 0.3
+input key Escape ctrl+v
+display_shows "Ctrl+V pastes the clipboard" "154"
+kill "$clipboard_owner" 2>/dev/null || true
 
 # Hover help: the pop-up stands 30 pixels above the button's corner, or further left where
 # it would otherwise run past the window's right edge, so that it ends there. The pointer

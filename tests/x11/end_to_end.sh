@@ -13,7 +13,7 @@ button_cells=$(readlink -f "$3")
 key_cases=$(readlink -f "$4")
 
 source "$(dirname "$(readlink -f "$0")")/../shared/x11.sh"
-require_tools xdotool xwininfo xprop xmodmap python3
+require_tools xdotool xclip xwininfo xprop xmodmap python3
 read_widths "$button_cells"
 start_x
 mkdir "$work/elsewhere"
@@ -119,6 +119,23 @@ click +
 click 1
 click =
 display_shows "clicked 9 + 1 =" "10"
+
+# Paste: Ctrl+V and Shift+Insert type what another client holds on the clipboard, a line
+# end as Return; the middle button over the display types the primary selection.
+xclip -selection clipboard -quiet <<<$'12+3\n4' >/dev/null 2>&1 &
+clipboard_owner=$!
+sleep 0.3
+xdotool key Escape ctrl+v
+display_shows "Ctrl+V pastes the clipboard" "154"
+xdotool key Escape shift+Insert
+display_shows "Shift+Insert pastes the clipboard" "154"
+kill "$clipboard_owner" 2>/dev/null || true
+printf '2*3\n' | xclip -selection primary -quiet >/dev/null 2>&1 &
+selection_owner=$!
+sleep 0.3
+xdotool key Escape mousemove --window "$window" $((default_width / 2)) 40 click 2
+display_shows "the middle button pastes the primary selection" "6"
+kill "$selection_owner" 2>/dev/null || true
 
 # Hover help for AC: one override-redirect pop-up 30 pixels above the button's corner (at
 # the default width it ends at the window's right edge instead, further left).
