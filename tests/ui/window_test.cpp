@@ -242,7 +242,8 @@ struct BadEntry {
 };
 
 // Entries that break a rule for the program's image files: each is refused at once,
-// without blocking, without reading past the size limit, and without decoding a pixel.
+// without blocking, without reading past the size limit, and, but for the faults that only
+// decoding finds, before anything is inflated.
 std::vector<BadEntry> bad_entries() {
     const auto file_bytes = static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES);
     return {
