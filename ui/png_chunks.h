@@ -36,6 +36,10 @@ struct PngHeader {
 /// A deflate stream is never much longer than what it holds: stored blocks add 5 bytes per
 /// block (about 1 % with zlib's smallest blocks), an encoder that uses only the fixed codes
 /// spends at most 9 bits on a byte (12.5 %), and zlib's header and check value are 6 bytes.
+/// The bound does not bound what the stream inflates to: deflate expands at most about
+/// 1,000 times, and libpng inflates the whole stream, also past the image's last line, so
+/// image data within this bound can cost about 1,000 times its size in inflating (though
+/// not in memory).
 /// @param header a header whose depth and colour type are valid together
 /// @return the number of bytes
 std::uint64_t max_image_data_bytes(const PngHeader& header);
