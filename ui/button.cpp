@@ -50,13 +50,12 @@ void Button::paintEvent(QPaintEvent* /*event*/) {
 }
 
 QImage load_button_image(const std::filesystem::path& file, double size, qreal device_pixel_ratio) {
-    std::string why;
-    std::optional<QImage> image = read_image_file(file, why);
-    if (!image) throw StartupError("Cannot read the button image " + file.string() + ": " + why);
     const int edge = static_cast<int>(std::lround(size * device_pixel_ratio));
-    QImage scaled = image->scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(device_pixel_ratio);
-    return scaled;
+    std::string why;
+    std::optional<QImage> image = read_image_file(file, why, QSize(edge, edge));
+    if (!image) throw StartupError("Cannot read the button image " + file.string() + ": " + why);
+    image->setDevicePixelRatio(device_pixel_ratio);
+    return *std::move(image);
 }
 
 }  // namespace calc

@@ -14,10 +14,10 @@ namespace calc {
 /// any sensible artwork, small enough to read at once.
 inline constexpr std::size_t MAX_IMAGE_FILE_BYTES = 4 * 1024 * 1024;
 
-/// The largest width and height of a button image or icon, in pixels: eight times the
-/// artwork's 256 pixels, and small enough that the images of `BUTTONS_CONFIG` decode within
-/// seconds, even 16-bit interlaced ones, the slowest kind of PNG to decode.
-inline constexpr int MAX_IMAGE_EDGE = 2048;
+/// The largest width and height of a button image or icon, in pixels. The widest button is
+/// 1000 / 5.5, about 182 pixels, which needs 728 pixels on a screen of 400 % scaling; the
+/// artwork is 256 pixels and the largest icon too.
+inline constexpr int MAX_IMAGE_EDGE = 1024;
 
 /// Reads one of the program's own data files whole, by its native name (Qt opens files by
 /// QString names, which cannot hold every byte string that a Linux file name may be).
@@ -34,15 +34,19 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& file, st
 
 /// Reads and decodes an image file of the program's own (a button image or an icon).
 ///
-/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES and decoded by
-/// `decode_png`, which checks it as it goes (a PNG image, at most MAX_IMAGE_EDGE pixels a
-/// side, compressed streams that inflate to no more than the image needs), so the work is
-/// bounded whatever the file holds. Nothing is thrown and nothing is written: every
-/// failure is a reason.
+/// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES, its chunks are
+/// walked by `check_png_chunks` (a PNG image, at most MAX_IMAGE_EDGE pixels a side, its
+/// compressed streams small enough for what they may hold), and only then does Qt's PNG
+/// reader decode it, so the work is bounded whatever the file holds. Nothing is thrown; a
+/// fault that only decoding finds (a damaged stream, say) may have Qt's image library write
+/// a line of its own on standard error, every other failure is only the reason.
 /// @param file the image file
 /// @param[out] why when nothing is returned, the reason, fit for a message
+/// @param scaled_size the size to scale the image to once, with smooth filtering; an
+///        invalid size keeps the image's own
 /// @return the image, premultiplied ARGB; nothing when the file cannot be read, breaks a
 ///         bound or does not decode
-std::optional<QImage> read_image_file(const std::filesystem::path& file, std::string& why);
+std::optional<QImage> read_image_file(const std::filesystem::path& file, std::string& why,
+                                      QSize scaled_size = QSize());
 
 }  // namespace calc

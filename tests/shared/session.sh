@@ -56,6 +56,7 @@ require_tools() {  # tool...
 start_fails() {  # name, working folder, program, expected text in the message[, home]
     local status=0 home=${5:-$(mktemp -d "$work/home.XXXX")} message
     (cd "$2" && HOME=$home timeout 20 "$3" >/dev/null 2>"$work/stderr") || status=$?
+    if [[ -n ${library_line:-} ]]; then sed -i '1{/^libpng error: /d}' "$work/stderr"; fi
     message=$(head -c 400 "$work/stderr" | tr '\n' ' ')
     if ((status == 1)) && [[ $message == "$(basename "$3"): "*"$4"* ]]; then
         echo "ok: $1 (status 1: $message)"
@@ -64,6 +65,12 @@ start_fails() {  # name, working folder, program, expected text in the message[,
         echo "FAIL: $1: status $status, stderr '$message'"
         failures=$((failures + 1))
     fi
+}
+
+# start_fails for a fault that only decoding finds: the PNG library under Qt's reader may
+# write one line of its own ("libpng error: ...") before the program's message.
+start_fails_decoding() {  # name, working folder, program, expected text in the message
+    library_line=1 start_fails "$@"
 }
 
 # Writes an image of zeros, square, 8 bits per sample: colour type 6 (RGBA) or 3 (a palette

@@ -7,6 +7,7 @@
 // bad icon is left out. Each App gets its own HOME and a base directory with generated
 // images.
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <QAccessible>
 #include <QBuffer>
@@ -43,6 +44,7 @@
 #include "ui/fonts.h"
 #include "ui/key_adapter.h"
 #include "ui/layout.h"
+#include "ui/png_chunks.h"
 #include "ui/tooltip.h"
 #include "ui/window_icon.h"
 #include "ui/window_metrics.h"
@@ -153,6 +155,74 @@ QByteArray png_of_zeros(qsizetype extra, const QByteArray& more = {}) {
     return png_of_lines(6, QByteArray(16 * (1 + 16 * 4) + extra, '\0'), more);
 }
 
+// A zlib stream of `data` (at most 65535 bytes) in stored blocks, the first holding all of
+// it and `blocks` - 1 empty ones after it: 6 + 5 x `blocks` bytes more than `data`.
+QByteArray stored_zlib(const QByteArray& data, int blocks) {
+    QByteArray stream("\x78\x01", 2);
+    for (int i = 0; i < blocks; ++i) {
+        const auto size = static_cast<quint16>(i == 0 ? data.size() : 0);
+        stream.append(static_cast<char>(i == blocks - 1 ? 1 : 0));  // the last block is final
+        for (const quint16 value : {size, static_cast<quint16>(~size)}) {
+            stream.append(static_cast<char>(value & 0xff));
+            stream.append(static_cast<char>(value >> 8));
+        }
+        if (i == 0) stream += data;
+    }
+    return stream + qCompress(data).right(4);  // qCompress ends with the same check value
+}
+
+// A 16 x 12 RGBA image of zeros whose image data is a stored stream exactly as long as the
+// walk allows, followed by `extra` more bytes in the same chunk.
+QByteArray png_at_image_data_bound(qsizetype extra) {
+    const QByteArray lines(12 * (1 + 16 * 4), '\0');
+    const auto bound = static_cast<qsizetype>(calc::max_image_data_bytes({16, 12, 8, 6, false}));
+    // Blocks of five bytes fill the rest; this size is one where they fit exactly.
+    const qsizetype rest = bound - 6 - lines.size();
+    Q_ASSERT(rest % 5 == 0);
+    QByteArray header(13, '\0');
+    put_big_endian(header, 0, 16);
+    put_big_endian(header, 4, 12);
+    header[8] = 8;
+    header[9] = 6;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) +
+           png_chunk("IDAT", stored_zlib(lines, static_cast<int>(rest / 5)) + QByteArray(extra, '\0')) +
+           png_chunk("IEND", {});
+}
+
+// A zTXt chunk of exactly `size` bytes of data, whose text is stored, not compressed.
+QByteArray text_chunk_of(qsizetype size) {
+    const QByteArray keyword("Comment\0\0", 9);  // a keyword, its end and the method
+    return png_chunk("zTXt", keyword + stored_zlib(QByteArray(size - keyword.size() - 11, 't'), 1));
+}
+
+// A zlib stream of 1 GiB of zeros in about 1 MB: a mebibyte of zeros deflated and flushed
+// so that its blocks refer to nothing before them, 1024 times, then a last empty block and
+// the check value (Adler-32 of n zeros: 1 in the low half, n modulo 65521 in the high).
+const QByteArray& gibibyte_of_zeros() {
+    static const QByteArray stream = [] {
+        const QByteArray zeros(1 << 20, '\0');
+        QByteArray out(static_cast<qsizetype>(compressBound(static_cast<uLong>(zeros.size()))) + 64, '\0');
+        z_stream z{};
+        deflateInit(&z, 9);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = static_cast<uInt>(zeros.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FULL_FLUSH);
+        const QByteArray blocks = out.first(static_cast<qsizetype>(z.total_out)).sliced(2);
+        QByteArray bomb = out.first(2) + blocks.repeated(1024);
+        const auto flushed = static_cast<qsizetype>(z.total_out);
+        deflate(&z, Z_FINISH);
+        bomb += out.sliced(flushed, static_cast<qsizetype>(z.total_out) - flushed - 4);
+        deflateEnd(&z);
+        const QByteArray check(4, '\0');
+        bomb += check;
+        put_big_endian(bomb, bomb.size() - 4, ((1u << 30) % 65521u) << 16 | 1u);
+        return bomb;
+    }();
+    return stream;
+}
+
 MakeEntry file_of(const QByteArray& bytes) {
     return [bytes](const QString& path) { QVERIFY(write_file(path, bytes)); };
 }
@@ -173,7 +243,8 @@ struct BadEntry {
 };
 
 // Entries that break a rule for the program's image files: each is refused at once,
-// without blocking, without reading past the size limit, and without decoding a pixel.
+// without blocking, without reading past the size limit, and, but for the faults that only
+// decoding finds, before anything is inflated.
 std::vector<BadEntry> bad_entries() {
     const auto file_bytes = static_cast<qint64>(calc::MAX_IMAGE_FILE_BYTES);
     return {
@@ -187,11 +258,27 @@ std::vector<BadEntry> bad_entries() {
          "not a PNG image"},
         {"truncated PNG", file_of(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
          "PNG header is damaged"},
-        // 64 MiB of data after the image, from a 66 kB file: the decoder would inflate it
+        // 64 MiB of data after the image, from a 66 kB file: Qt's reader would be handed it
         // all, and 4 MiB of file carry 4 GiB this way.
         {"image data past what the image needs", file_of(png_of_zeros(64 << 20)),
-         "image data inflates to more than the 1040 bytes that a 16 x 16 image needs"},
-        // libpng reports these on standard error itself, so they are found first.
+         "image data is more than the 2194 bytes that a 16 x 16 image of its kind can take"},
+        // A gibibyte of zeros in each kind of compressed stream, refused by its size alone.
+        {"bomb in the image data",
+         file_of(QByteArray("\x89PNG\r\n\x1a\n", 8) + png_of_zeros(0).sliced(8, 25) +
+                 png_chunk("IDAT", gibibyte_of_zeros()) + png_chunk("IEND", {})),
+         "image data is more than the 2194 bytes"},
+        {"bomb in compressed text",
+         file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) + gibibyte_of_zeros()))),
+         "compressed text and colour profile are more than 65536 bytes"},
+        {"bomb in the colour profile",
+         file_of(png_of_zeros(0, png_chunk("iCCP", QByteArray("Profile\0\0", 9) + gibibyte_of_zeros()))),
+         "compressed text and colour profile are more than 65536 bytes"},
+        // One byte past the bounds of the walk.
+        {"image data one byte past its bound", file_of(png_at_image_data_bound(1)),
+         "image data is more than the 1901 bytes that a 16 x 12 image of its kind can take"},
+        {"compressed text one byte past its bound",
+         file_of(png_of_zeros(0, text_chunk_of(static_cast<qsizetype>(calc::MAX_PNG_METADATA_BYTES) + 1))),
+         "compressed text and colour profile are more than 65536 bytes"},
         {"cut off", file_of(png_of(QSize(256, 256)).first(300)), "the PNG file is cut off"},
         {"wrong checksum",
          file_of([] {
@@ -200,21 +287,24 @@ std::vector<BadEntry> bad_entries() {
              return png;
          }()),
          "chunk is damaged (wrong checksum)"},
-        {"image data ending early", file_of(png_of_zeros(-16)),
-         "its image data ends before the image does"},
-        // One byte more than the image needs.
-        {"one byte of image data too many", file_of(png_of_zeros(1)),
-         "image data inflates to more than"},
-        // Faults that only decoding finds, which libpng would also report on standard error.
-        {"line of an unknown filter type",
-         file_of(png_of_lines(6, QByteArray(16 * (1 + 16 * 4), '\0').replace(0, 1, "\5"))),
-         "its image data is damaged (a line of filter type 5)"},
         {"palette image without a palette", file_of(png_of_lines(3, QByteArray(16 * 17, '\0'))),
          "it has no palette before its image data"},
-        {"compressed text past its bound",
-         file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) +
-                                                        qCompress(QByteArray(2 << 20, ' '), 9).sliced(4)))),
-         "compressed text and colour profile inflate to more than 1048576 bytes"},
+        {"image data split by another chunk",
+         file_of([] {
+             const QByteArray data = qCompress(QByteArray(16 * (1 + 16 * 4), '\0'), 9).sliced(4);
+             return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_of_zeros(0).sliced(8, 25) +
+                    png_chunk("IDAT", data.first(4)) + png_chunk("tEXt", QByteArray("A\0b", 3)) +
+                    png_chunk("IDAT", data.sliced(4)) + png_chunk("IEND", {});
+         }()),
+         "its image data is split by other chunks"},
+        {"unknown critical chunk", file_of(png_of_zeros(0, png_chunk("CRIT", "x"))),
+         "it needs a kind of chunk that is not part of PNG (CRIT)"},
+        // Faults that only decoding finds: Qt's image library writes a line of its own on
+        // standard error before the message.
+        {"image data ending early", file_of(png_of_zeros(-16)), "it does not decode"},
+        {"line of an unknown filter type",
+         file_of(png_of_lines(6, QByteArray(16 * (1 + 16 * 4), '\0').replace(0, 1, "\5"))),
+         "it does not decode"},
         {"folder", [](const QString& path) { QVERIFY(QDir().mkdir(path)); },
          "not a regular file"},
         // Opening a pipe for reading would wait for a writer for ever.
@@ -229,9 +319,9 @@ std::vector<BadEntry> bad_entries() {
         // Sparse: the size alone is refused, nothing is read.
         {"three gibibytes", padded_png(3ll << 30), "larger than 4194304 bytes"},
         {"one pixel too wide", file_of(png_of(QSize(calc::MAX_IMAGE_EDGE + 1, 1))),
-         "2049 x 1 pixels"},
+         "1025 x 1 pixels"},
         {"one pixel too high", file_of(png_of(QSize(1, calc::MAX_IMAGE_EDGE + 1))),
-         "1 x 2049 pixels"},
+         "1 x 1025 pixels"},
         // Small on disk, 30000 x 30000 pixels when decoded.
         {"image bomb", file_of(png_header_claiming(30000)), "30000 x 30000 pixels"},
     };
@@ -1520,6 +1610,13 @@ void WindowTest::images_at_the_bounds_load_data() {
     // Image data that ends where the image does is no excess.
     QTest::newRow("image data just as long as needed")
         << file_of(png_of_zeros(0)) << qRgba(0, 0, 0, 0);
+    // A byte more than the lines: the walk cannot see it, and Qt's reader ignores it.
+    QTest::newRow("one byte of image data too many") << file_of(png_of_zeros(1)) << qRgba(0, 0, 0, 0);
+    // The bounds of the walk, each met exactly.
+    QTest::newRow("image data at its bound") << file_of(png_at_image_data_bound(0)) << qRgba(0, 0, 0, 0);
+    QTest::newRow("compressed text at its bound")
+        << file_of(png_of_zeros(0, text_chunk_of(static_cast<qsizetype>(calc::MAX_PNG_METADATA_BYTES))))
+        << qRgba(0, 0, 0, 0);
 }
 
 void WindowTest::images_at_the_bounds_load() {

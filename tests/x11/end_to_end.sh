@@ -39,19 +39,19 @@ rm "$image" && ln -s /dev/zero "$image"
 start_fails "image is a link to /dev/zero" "$work/elsewhere" "$copied" "$name: it is not a regular file"
 rm "$image" && truncate -s 3G "$image"
 start_fails "image of 3 GiB" "$work/elsewhere" "$copied" "$name: it is larger than"
-# Files that the decoder would report on standard error itself, before the message.
+# Faults that the chunk walk finds before Qt's reader would report them on standard error:
+# the program's message alone.
 rm "$image" && head -c 300 "$(dirname "$image")/${images[0]}" >"$image"
 start_fails "cut-off image" "$work/elsewhere" "$copied" "$name: the PNG file is cut off"
 printf 'GIF89a\1\0\1\0\0\0\0;' >"$image"
 start_fails "GIF named .png" "$work/elsewhere" "$copied" "$name: it is not a PNG image"
-# Faults that only decoding finds: the program's message alone, with no line of the
-# decoder's before it.
-write_png "$image" 6 5
-start_fails "image line of an unknown filter type" "$work/elsewhere" "$copied" \
-    "$name: its image data is damaged (a line of filter type 5)"
 write_png "$image" 3 0
 start_fails "palette image without a palette" "$work/elsewhere" "$copied" \
     "$name: it has no palette before its image data"
+# A fault that only decoding finds: the PNG library's own line, then the message.
+write_png "$image" 6 5
+start_fails_decoding "image line of an unknown filter type" "$work/elsewhere" "$copied" \
+    "$name: it does not decode"
 rm "$image"
 # The toolkit's own fatal failure, here for a platform that no plugin provides, is
 # reported the same way, with none of the toolkit's warnings before it. (A display that

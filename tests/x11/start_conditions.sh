@@ -57,7 +57,7 @@ check "icons that cannot serve: exit status" "$exit_status" 0
 name=$(basename "$calculator")
 check "icons that cannot serve: each named once" "$(cat "$work/app.err")" \
     "$name: the window icon $icons/${sizes[0]}.png is left out: it is not a PNG image
-$name: the window icon $icons/${sizes[-1]}.png is left out: it is 2048 x 2048 pixels, not ${sizes[-1]} x ${sizes[-1]}"
+$name: the window icon $icons/${sizes[-1]}.png is left out: the image is 2048 x 2048 pixels, more than 1024 x 1024"
 
 # A start with no display to reach: status 1, the one line, nothing on standard output,
 # and so never the toolkit's own message (its advice to reinstall). Each row starts from
