@@ -10,9 +10,12 @@
 
 namespace calc {
 
-/// The largest button image or icon file that is read, in bytes: many times the size of
-/// any sensible artwork, small enough to read at once.
-inline constexpr std::size_t MAX_IMAGE_FILE_BYTES = 4 * 1024 * 1024;
+/// The largest button image or icon file that is read, in bytes: fifty times the largest
+/// artwork. It also bounds the work of a file within every other bound: Qt's reader
+/// inflates all of the image data, also past the image's last line, and deflate expands
+/// at most about 1,000 times, so a file of this size inflates to at most about 256 MiB,
+/// well under a second.
+inline constexpr std::size_t MAX_IMAGE_FILE_BYTES = 256 * 1024;
 
 /// The largest width and height of a button image or icon, in pixels. The widest button is
 /// 1000 / 5.5, about 182 pixels, which needs 728 pixels on a screen of 400 % scaling; the
@@ -27,7 +30,7 @@ inline constexpr int MAX_IMAGE_EDGE = 1024;
 /// @param file the file's path
 /// @param limit the largest size read
 /// @param[out] why when nothing is returned, the reason, fit for a message ("it is not a
-///        regular file", "it is larger than 4194304 bytes", or the system's error)
+///        regular file", "it is larger than 262144 bytes", or the system's error)
 /// @return the file's bytes; nothing when it cannot be read whole within the limit
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t limit,
                                           std::string& why);

@@ -195,32 +195,43 @@ QByteArray text_chunk_of(qsizetype size) {
     return png_chunk("zTXt", keyword + stored_zlib(QByteArray(size - keyword.size() - 11, 't'), 1));
 }
 
-// A zlib stream of 1 GiB of zeros in about 1 MB: a mebibyte of zeros deflated and flushed
-// so that its blocks refer to nothing before them, 1024 times, then a last empty block and
-// the check value (Adler-32 of n zeros: 1 in the low half, n modulo 65521 in the high).
-const QByteArray& gibibyte_of_zeros() {
-    static const QByteArray stream = [] {
-        const QByteArray zeros(1 << 20, '\0');
-        QByteArray out(static_cast<qsizetype>(compressBound(static_cast<uLong>(zeros.size()))) + 64, '\0');
-        z_stream z{};
-        deflateInit(&z, 9);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
-        z.avail_in = static_cast<uInt>(zeros.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FULL_FLUSH);
-        const QByteArray blocks = out.first(static_cast<qsizetype>(z.total_out)).sliced(2);
-        QByteArray bomb = out.first(2) + blocks.repeated(1024);
-        const auto flushed = static_cast<qsizetype>(z.total_out);
-        deflate(&z, Z_FINISH);
-        bomb += out.sliced(flushed, static_cast<qsizetype>(z.total_out) - flushed - 4);
-        deflateEnd(&z);
-        const QByteArray check(4, '\0');
-        bomb += check;
-        put_big_endian(bomb, bomb.size() - 4, ((1u << 30) % 65521u) << 16 | 1u);
-        return bomb;
-    }();
-    return stream;
+// A zlib stream of `mebibytes` MiB of zeros in about 1 kB each: a mebibyte of zeros
+// deflated and flushed so that its blocks refer to nothing before them, repeated, then a
+// last empty block and the check value (Adler-32 of n zeros: 1 in the low half, n modulo
+// 65521 in the high).
+QByteArray zeros_bomb(int mebibytes) {
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out(static_cast<qsizetype>(compressBound(static_cast<uLong>(zeros.size()))) + 64, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+    z.avail_in = static_cast<uInt>(zeros.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FULL_FLUSH);
+    const QByteArray blocks = out.first(static_cast<qsizetype>(z.total_out)).sliced(2);
+    QByteArray bomb = out.first(2) + blocks.repeated(mebibytes);
+    const auto flushed = static_cast<qsizetype>(z.total_out);
+    deflate(&z, Z_FINISH);
+    bomb += out.sliced(flushed, static_cast<qsizetype>(z.total_out) - flushed - 4);
+    deflateEnd(&z);
+    const QByteArray check(4, '\0');
+    bomb += check;
+    const auto bytes = static_cast<std::uint64_t>(mebibytes) << 20;
+    put_big_endian(bomb, bomb.size() - 4, static_cast<std::uint32_t>(bytes % 65521u) << 16 | 1u);
+    return bomb;
+}
+
+// The PNG files with a bomb in each kind of compressed stream.
+QByteArray bomb_in_image_data(int mebibytes) {
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_of_zeros(0).sliced(8, 25) +
+           png_chunk("IDAT", zeros_bomb(mebibytes)) + png_chunk("IEND", {});
+}
+QByteArray bomb_in_text(int mebibytes) {
+    return png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) + zeros_bomb(mebibytes)));
+}
+QByteArray bomb_in_profile(int mebibytes) {
+    return png_of_zeros(0, png_chunk("iCCP", QByteArray("Profile\0\0", 9) + zeros_bomb(mebibytes)));
 }
 
 MakeEntry file_of(const QByteArray& bytes) {
@@ -259,19 +270,19 @@ std::vector<BadEntry> bad_entries() {
         {"truncated PNG", file_of(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
          "PNG header is damaged"},
         // 64 MiB of data after the image, from a 66 kB file: Qt's reader would be handed it
-        // all, and 4 MiB of file carry 4 GiB this way.
+        // all, and the largest file would carry 256 MiB this way.
         {"image data past what the image needs", file_of(png_of_zeros(64 << 20)),
          "image data is more than the 2194 bytes that a 16 x 16 image of its kind can take"},
-        // A gibibyte of zeros in each kind of compressed stream, refused by its size alone.
-        {"bomb in the image data",
-         file_of(QByteArray("\x89PNG\r\n\x1a\n", 8) + png_of_zeros(0).sliced(8, 25) +
-                 png_chunk("IDAT", gibibyte_of_zeros()) + png_chunk("IEND", {})),
+        // A gibibyte of zeros in each kind of compressed stream, about 1 MB of file, is
+        // refused by the file's size alone; 192 MiB, within it, by the chunks' sizes.
+        {"1 GiB bomb in the image data", file_of(bomb_in_image_data(1024)), "larger than 262144 bytes"},
+        {"1 GiB bomb in compressed text", file_of(bomb_in_text(1024)), "larger than 262144 bytes"},
+        {"1 GiB bomb in the colour profile", file_of(bomb_in_profile(1024)), "larger than 262144 bytes"},
+        {"bomb in the image data", file_of(bomb_in_image_data(192)),
          "image data is more than the 2194 bytes"},
-        {"bomb in compressed text",
-         file_of(png_of_zeros(0, png_chunk("zTXt", QByteArray("Comment\0\0", 9) + gibibyte_of_zeros()))),
+        {"bomb in compressed text", file_of(bomb_in_text(192)),
          "compressed text and colour profile are more than 65536 bytes"},
-        {"bomb in the colour profile",
-         file_of(png_of_zeros(0, png_chunk("iCCP", QByteArray("Profile\0\0", 9) + gibibyte_of_zeros()))),
+        {"bomb in the colour profile", file_of(bomb_in_profile(192)),
          "compressed text and colour profile are more than 65536 bytes"},
         // One byte past the bounds of the walk.
         {"image data one byte past its bound", file_of(png_at_image_data_bound(1)),
@@ -315,9 +326,9 @@ std::vector<BadEntry> bad_entries() {
          [](const QString& path) { QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path)); },
          "not a regular file"},
         // The smallest file past the limit.
-        {"one byte past the size limit", padded_png(file_bytes + 1), "larger than 4194304 bytes"},
+        {"one byte past the size limit", padded_png(file_bytes + 1), "larger than 262144 bytes"},
         // Sparse: the size alone is refused, nothing is read.
-        {"three gibibytes", padded_png(3ll << 30), "larger than 4194304 bytes"},
+        {"three gibibytes", padded_png(3ll << 30), "larger than 262144 bytes"},
         {"one pixel too wide", file_of(png_of(QSize(calc::MAX_IMAGE_EDGE + 1, 1))),
          "1025 x 1 pixels"},
         {"one pixel too high", file_of(png_of(QSize(1, calc::MAX_IMAGE_EDGE + 1))),
