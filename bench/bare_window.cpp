@@ -46,8 +46,8 @@
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
 #include "settings/settings.h"
-#include "ui/buttons_config.h"
-#include "ui/window_metrics.h"
+#include "ui/window/buttons_config.h"
+#include "ui/window/window_metrics.h"
 
 namespace calc {
 namespace {

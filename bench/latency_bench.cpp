@@ -36,7 +36,7 @@
 
 #include "bench/process.h"
 #include "bench/x_driver.h"
-#include "ui/buttons_config.h"
+#include "ui/window/buttons_config.h"
 
 namespace calc {
 namespace {

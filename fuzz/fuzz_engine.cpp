@@ -14,7 +14,7 @@
 
 #include "engine/key_events.h"
 #include "engine/messages.h"
-#include "ui/buttons_config.h"
+#include "ui/window/buttons_config.h"
 
 namespace {
 

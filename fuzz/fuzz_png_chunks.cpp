@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/png_chunks.h"
+#include "ui/images/png_chunks.h"
 
 namespace {
 

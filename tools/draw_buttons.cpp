@@ -29,8 +29,8 @@
 #include <span>
 #include <string_view>
 
-#include "ui/buttons_config.h"
-#include "ui/window_colours.h"
+#include "ui/window/buttons_config.h"
+#include "ui/window/window_colours.h"
 
 #ifndef CALC_ASSETS_DIR
 #define CALC_ASSETS_DIR "assets"

@@ -23,7 +23,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ui/window_colours.h"
+#include "ui/window/window_colours.h"
 
 #ifndef CALC_ICON_SIZES
 #error "CALC_ICON_SIZES (the icon sizes, from packaging/names.cmake) is unset"

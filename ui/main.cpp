@@ -8,9 +8,9 @@
 
 #include "platform/platform.h"
 #include "platform/startup.h"
-#include "ui/layout.h"
-#include "ui/startup_failure.h"
-#include "ui/window_icon.h"
+#include "ui/window/layout.h"
+#include "ui/window/startup_failure.h"
+#include "ui/images/window_icon.h"
 
 int main(int argc, char* argv[]) {
     // Each line of the toolkit's goes through the program's own handler from here on.

@@ -35,8 +35,8 @@
 #include <string_view>
 
 #include "settings/settings.h"
-#include "ui/buttons_config.h"
-#include "ui/window_metrics.h"
+#include "ui/window/buttons_config.h"
+#include "ui/window/window_metrics.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/buttons_config.h"
+#include "ui/window/buttons_config.h"
 
 #ifndef CALC_ASSETS_DIR
 #error "CALC_ASSETS_DIR names the source tree's assets folder"

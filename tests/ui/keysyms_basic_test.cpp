@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/keysyms.h"
+#include "ui/window/keysyms.h"
 
 namespace calc {
 namespace {

@@ -20,7 +20,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/file_bytes.h"
+#include "ui/images/file_bytes.h"
 
 namespace calc {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/display_field.h"
+#include "ui/display/display_field.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -22,8 +22,8 @@
 #include <utility>
 
 #include "engine/observable_text.h"
-#include "ui/display_accessible.h"
-#include "ui/number_spans.h"
+#include "ui/display/display_accessible.h"
+#include "ui/display/number_spans.h"
 
 namespace calc {
 namespace {

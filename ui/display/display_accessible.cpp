@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/display_accessible.h"
+#include "ui/display/display_accessible.h"
 
-#include "ui/display_field.h"
+#include "ui/display/display_field.h"
 
 namespace calc {
 

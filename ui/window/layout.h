@@ -11,9 +11,9 @@
 #include "engine/key_events.h"
 #include "engine/observable_text.h"
 #include "settings/settings.h"
-#include "ui/buttons_config.h"
-#include "ui/tooltip.h"
-#include "ui/window_metrics.h"
+#include "ui/window/buttons_config.h"
+#include "ui/window/tooltip.h"
+#include "ui/window/window_metrics.h"
 
 class QFrame;
 class QImage;

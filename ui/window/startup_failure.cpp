@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/startup_failure.h"
+#include "ui/window/startup_failure.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/fonts.h"
+#include "ui/window/fonts.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "text/utf8.h"
-#include "ui/keysyms.h"
+#include "ui/window/keysyms.h"
 
 namespace calc {
 namespace {

@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "ui/line_view.h"
-#include "ui/number_spans.h"
+#include "ui/display/line_view.h"
+#include "ui/display/number_spans.h"
 
 class QStyleOptionFrame;
 

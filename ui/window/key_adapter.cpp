@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/key_adapter.h"
+#include "ui/window/key_adapter.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QString>
 #include <array>
 
-#include "ui/keysyms.h"
+#include "ui/window/keysyms.h"
 
 namespace calc {
 namespace {

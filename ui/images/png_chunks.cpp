@@ -4,7 +4,7 @@
 // A walk over the chunks in front of Qt's PNG reader. The reader inflates whatever the
 // chunks hold (libpng inflates text and colour profiles of up to 8 MB each as it reads the
 // header), so the walk bounds what there is to inflate by the compressed sizes alone.
-#include "ui/png_chunks.h"
+#include "ui/images/png_chunks.h"
 
 #include <zlib.h>
 

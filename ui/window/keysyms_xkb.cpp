@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "ui/keysyms.h"
+#include "ui/window/keysyms.h"
 
 namespace calc {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/line_view.h"
+#include "ui/display/line_view.h"
 
 #include <QList>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/window_icon.h"
+#include "ui/images/window_icon.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/file_bytes.h"
+#include "ui/images/file_bytes.h"
 
 #ifndef CALC_ICON_SIZES
 #error "CALC_ICON_SIZES (the shipped icon sizes, from packaging/names.cmake) is unset"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/button.h"
+#include "ui/window/button.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/startup_error.h"
-#include "ui/file_bytes.h"
+#include "ui/images/file_bytes.h"
 
 namespace calc {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "settings/settings.h"
-#include "ui/buttons_config.h"
+#include "ui/window/buttons_config.h"
 
 /// The window's geometry as functions of its width, free of Qt so that the window, the
 /// bare-window benchmark and the tools that place clicks compute it the same way.

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/announce.h"
+#include "ui/display/announce.h"
 
 namespace calc {
 

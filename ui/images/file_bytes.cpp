@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/file_bytes.h"
+#include "ui/images/file_bytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "ui/png_chunks.h"
+#include "ui/images/png_chunks.h"
 
 namespace calc {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/tooltip.h"
+#include "ui/window/tooltip.h"
 
 #include <QEvent>
 #include <QFont>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/fonts.h"
+#include "ui/window/fonts.h"
 
 namespace calc {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/number_spans.h"
+#include "ui/display/number_spans.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>

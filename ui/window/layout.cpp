@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
-#include "ui/layout.h"
+#include "ui/window/layout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,13 +19,13 @@
 
 #include "settings/settings.h"
 #include "platform/platform.h"
-#include "ui/announce.h"
-#include "ui/button.h"
-#include "ui/display_field.h"
-#include "ui/fonts.h"
-#include "ui/key_adapter.h"
-#include "ui/tooltip.h"
-#include "ui/window_colours.h"
+#include "ui/display/announce.h"
+#include "ui/window/button.h"
+#include "ui/display/display_field.h"
+#include "ui/window/fonts.h"
+#include "ui/window/key_adapter.h"
+#include "ui/window/tooltip.h"
+#include "ui/window/window_colours.h"
 
 namespace calc {
 namespace {
