@@ -68,6 +68,9 @@ enum class Route {
     DisplayFocusedDirect,     // straight to the focused display, as QTest does by default
 };
 
+// The window icon's sizes, from the list that the install rules use.
+constexpr std::array ICON_SIZES_SHIPPED{CALC_ICON_SIZES};
+
 struct Key {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
@@ -1647,7 +1650,7 @@ void WindowTest::bad_icon_is_left_out_data() {
     bad_image_stops_startup_data();
     // An icon only serves at the size its name gives; one of 2048 pixels would make the
     // X server's one request for the icon too large, and Qt would drop every size with it.
-    const int size = calc::icon_sizes().back();
+    const int size = ICON_SIZES_SHIPPED.back();
     QTest::newRow("not the size its name gives")
         << file_of(png_of(QSize(size + 1, size + 1)))
         << QStringLiteral("it is %1 x %1 pixels, not %2 x %2").arg(size + 1).arg(size);
@@ -1661,7 +1664,7 @@ QString icon_file(const QString& folder, int size) {
 
 // Every shipped size of the icon, each an image of its size.
 void write_icons(const QString& folder) {
-    for (const int size : calc::icon_sizes()) {
+    for (const int size : ICON_SIZES_SHIPPED) {
         QVERIFY(write_file(icon_file(folder, size), png_of(QSize(size, size))));
     }
 }
@@ -1676,6 +1679,21 @@ std::filesystem::path native_path(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// The window icon's sizes once a window that was given it has painted its first frame and
+// the icon has `count` sizes (or a while has passed).
+QList<QSize> icon_after_first_frame(const QString& icons, std::size_t count) {
+    QWidget window;
+    calc::set_window_icon(window, native_path(icons));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return {};
+    wait_until([&] { return QApplication::windowIcon().availableSizes().size() >= qsizetype(count); });
+    // Anything that came after would be a size too many.
+    QTest::qWait(20);
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    QApplication::setWindowIcon(QIcon());
+    return sizes;
+}
+
 }  // namespace
 
 // Among good icons, a bad one is named once in a warning and left out, the others kept.
@@ -1686,7 +1704,7 @@ void WindowTest::bad_icon_is_left_out() {
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
     write_icons(icons.path());
-    const QString bad = icon_file(icons.path(), calc::icon_sizes().back());
+    const QString bad = icon_file(icons.path(), ICON_SIZES_SHIPPED.back());
     QVERIFY(QFile::remove(bad));
     make(bad);
 
@@ -1697,8 +1715,8 @@ void WindowTest::bad_icon_is_left_out() {
                            QRegularExpression::escape(bad) + QStringLiteral(" is left out: .*") +
                            QRegularExpression::escape(reason)));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-    const QIcon icon = calc::load_window_icon(native_path(icons.path()), calc::icon_sizes());
-    QCOMPARE(icon.availableSizes(), square_sizes(calc::icon_sizes().first(calc::icon_sizes().size() - 1)));
+    const std::span<const int> good = std::span<const int>(ICON_SIZES_SHIPPED).first(ICON_SIZES_SHIPPED.size() - 1);
+    QCOMPARE(icon_after_first_frame(icons.path(), good.size()), square_sizes(good));
 }
 
 // Files of the folder other than the shipped ones are never read, however many or large.
@@ -1709,8 +1727,8 @@ void WindowTest::only_shipped_icons_are_read() {
     QVERIFY(write_file(icon_file(icons.path(), 99), png_of(QSize(99, 99))));
     QVERIFY(write_file(icons.path() + QStringLiteral("/extra.png"), png_of(QSize(40, 40))));
 
-    const QIcon icon = calc::load_window_icon(native_path(icons.path()), calc::icon_sizes());
-    QCOMPARE(icon.availableSizes(), square_sizes(calc::icon_sizes()));
+    QCOMPARE(icon_after_first_frame(icons.path(), ICON_SIZES_SHIPPED.size()),
+             square_sizes(ICON_SIZES_SHIPPED));
 }
 
 // The window has the icon's small sizes from its start, and every size once its first frame
@@ -1719,17 +1737,17 @@ void WindowTest::larger_icon_sizes_follow_the_first_frame() {
     QTemporaryDir icons;
     QVERIFY(icons.isValid());
     write_icons(icons.path());
-    const std::span<const int> sizes = calc::icon_sizes();
-    const auto first = static_cast<std::size_t>(
-        std::ranges::upper_bound(sizes, calc::FIRST_ICON_SIZE) - sizes.begin());
-    QVERIFY(first > 0 && first < sizes.size());
+    const std::span<const int> sizes = ICON_SIZES_SHIPPED;
 
     QWidget window;
     calc::set_window_icon(window, native_path(icons.path()));
-    QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes.first(first)));
+    // The smallest sizes at once, not all of them.
+    const QList<QSize> at_start = QApplication::windowIcon().availableSizes();
+    QVERIFY(!at_start.isEmpty() && at_start.size() < qsizetype(sizes.size()));
+    QCOMPARE(at_start, square_sizes(sizes.first(static_cast<std::size_t>(at_start.size()))));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    wait_until([&] { return QApplication::windowIcon().availableSizes().size() > qsizetype(first); });
+    wait_until([&] { return QApplication::windowIcon().availableSizes().size() > at_start.size(); });
     QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes));
     QApplication::setWindowIcon(QIcon());
 }

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <QIcon>
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -27,6 +29,9 @@ namespace calc {
 namespace {
 
 constexpr std::array ICON_SIZES{CALC_ICON_SIZES};
+// The largest size that the window has from its start: enough for a title bar and a task
+// bar.
+constexpr int FIRST_ICON_SIZE = 32;
 
 // A path as the user would type it: Linux names are bytes in the locale's encoding,
 // Windows names UTF-16.
@@ -35,6 +40,29 @@ constexpr std::array ICON_SIZES{CALC_ICON_SIZES};
 }
 [[maybe_unused]] QString path_text(const std::wstring& native) {
     return QString::fromStdWString(native);
+}
+
+// Adds the files of the given sizes to an icon.
+QIcon load_window_icon(const std::filesystem::path& icons_dir, std::span<const int> sizes,
+                       QIcon icon = {}) {
+    for (const int size : sizes) {
+        const std::filesystem::path file = icons_dir / (std::to_string(size) + ".png");
+        std::string why;
+        std::optional<QImage> image = read_image_file(file, why);
+        if (image && image->size() != QSize(size, size)) {
+            why = "it is " + std::to_string(image->width()) + " x " +
+                  std::to_string(image->height()) + " pixels, not " + std::to_string(size) +
+                  " x " + std::to_string(size);
+            image.reset();
+        }
+        if (image) {
+            icon.addPixmap(QPixmap::fromImage(*std::move(image)));
+        } else {
+            qWarning().noquote() << QStringLiteral(CALC_PROGRAM_NAME ": the window icon %1 is left out: %2")
+                                        .arg(path_text(file.native()), QString::fromStdString(why));
+        }
+    }
+    return icon;
 }
 
 // Reads the sizes past FIRST_ICON_SIZE into the icon once the window's first frame is
@@ -68,30 +96,6 @@ class LargerIconSizes : public QObject {
 };
 
 }  // namespace
-
-std::span<const int> icon_sizes() { return ICON_SIZES; }
-
-QIcon load_window_icon(const std::filesystem::path& icons_dir, std::span<const int> sizes,
-                       QIcon icon) {
-    for (const int size : sizes) {
-        const std::filesystem::path file = icons_dir / (std::to_string(size) + ".png");
-        std::string why;
-        std::optional<QImage> image = read_image_file(file, why);
-        if (image && image->size() != QSize(size, size)) {
-            why = "it is " + std::to_string(image->width()) + " x " +
-                  std::to_string(image->height()) + " pixels, not " + std::to_string(size) +
-                  " x " + std::to_string(size);
-            image.reset();
-        }
-        if (image) {
-            icon.addPixmap(QPixmap::fromImage(*std::move(image)));
-        } else {
-            qWarning().noquote() << QStringLiteral(CALC_PROGRAM_NAME ": the window icon %1 is left out: %2")
-                                        .arg(path_text(file.native()), QString::fromStdString(why));
-        }
-    }
-    return icon;
-}
 
 void set_window_icon(QWidget& window, const std::filesystem::path& icons_dir) {
     const auto first_end = std::upper_bound(ICON_SIZES.begin(), ICON_SIZES.end(), FIRST_ICON_SIZE);
