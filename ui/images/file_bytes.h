@@ -27,11 +27,9 @@ inline constexpr int MAX_IMAGE_EDGE = 1024;
 ///
 /// Only a regular file is read: what was opened is checked, so a folder, a pipe or a
 /// device is refused at once, never waited on or read without end; a link is followed.
-/// @param file the file's path
-/// @param limit the largest size read
-/// @param[out] why when nothing is returned, the reason, fit for a message ("it is not a
-///        regular file", "it is larger than 262144 bytes", or the system's error)
-/// @return the file's bytes; nothing when it cannot be read whole within the limit
+/// When nothing is returned, `why` holds the reason, fit for a message ("it is not a
+/// regular file", "it is larger than 262144 bytes", or the system's error).
+/// @return the file's bytes; nothing when it cannot be read whole within `limit` bytes
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t limit,
                                           std::string& why);
 
@@ -40,13 +38,12 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& file, st
 /// The file is read by `read_file_bytes` within MAX_IMAGE_FILE_BYTES, its chunks are
 /// walked by `check_png_chunks` (a PNG image, at most MAX_IMAGE_EDGE pixels a side, its
 /// compressed streams small enough for what they may hold), and only then does Qt's PNG
-/// reader decode it, so the work is bounded whatever the file holds. Nothing is thrown; a
-/// fault that only decoding finds (a damaged stream, say) may have Qt's image library write
-/// a line of its own on standard error, every other failure is only the reason.
-/// @param file the image file
-/// @param[out] why when nothing is returned, the reason, fit for a message
-/// @param scaled_size the size to scale the image to once, with smooth filtering; an
-///        invalid size keeps the image's own
+/// reader decode it, so the work is bounded whatever the file holds. A valid `scaled_size`
+/// scales the image to it once, with smooth filtering; an invalid one keeps the image's own.
+///
+/// Nothing is thrown: when nothing is returned, `why` holds the reason, fit for a message. A
+/// fault that only decoding finds (a damaged stream, say) may also have Qt's image library
+/// write a line of its own on standard error.
 /// @return the image, premultiplied ARGB; nothing when the file cannot be read, breaks a
 ///         bound or does not decode
 std::optional<QImage> read_image_file(const std::filesystem::path& file, std::string& why,

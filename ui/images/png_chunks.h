@@ -15,11 +15,9 @@ namespace calc {
 /// to more than about 64 MiB.
 inline constexpr std::uint64_t MAX_PNG_METADATA_BYTES = 64 * 1024;
 
-/// What a PNG header says about the image's pixels.
+/// What a PNG header says about the image's pixels; the width and height are in pixels.
 struct PngHeader {
-    /// The width in pixels.
     std::uint32_t width = 0;
-    /// The height in pixels.
     std::uint32_t height = 0;
     /// Bits per sample: 1, 2, 4, 8 or 16, as the colour type allows.
     unsigned depth = 0;
@@ -41,19 +39,16 @@ struct PngHeader {
 /// image data within this bound can cost about 1,000 times its size in inflating (though
 /// not in memory).
 /// @param header a header whose depth and colour type are valid together
-/// @return the number of bytes
 std::uint64_t max_image_data_bytes(const PngHeader& header);
 
 /// Walks a PNG file's chunks without inflating anything, so that a decoder given the file
 /// next does bounded work whatever the file holds: the signature; each chunk's length,
-/// type and CRC-32; the header first and valid, its width and height at most `max_edge`;
-/// a palette, if any, before the image data, and one where the colour type needs it; the
-/// image data in one run of IDAT chunks, within `max_image_data_bytes`; the compressed
+/// type and CRC-32; the header first and valid, the image at most `max_edge` pixels wide and
+/// high; a palette, if any, before the image data, and one where the colour type needs it;
+/// the image data in one run of IDAT chunks, within `max_image_data_bytes`; the compressed
 /// text and colour profile within MAX_PNG_METADATA_BYTES; no critical chunk that PNG does
 /// not define; IEND last. Faults that only inflating finds (a damaged stream, a line of an
 /// unknown filter type, image data that ends early) are left to the decoder.
-/// @param bytes the file's bytes
-/// @param max_edge the largest width and height, in pixels
 /// @return nothing when the file passes; else why not, fit for a message
 std::optional<std::string> check_png_chunks(std::string_view bytes, std::uint32_t max_edge);
 

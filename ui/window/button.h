@@ -16,33 +16,23 @@ namespace calc {
 /// Empty caption, no fill, no border and no hover effect; while pressed, a faint rounded
 /// plate lies under the image. It draws itself, so no style sheet has to be parsed and
 /// matched for it. It takes no keyboard focus, so Space or Return never clicks it behind
-/// the engine's back. Its accessible name is its help text.
+/// the engine's back. Its accessible name is its help text. Its preferred and its smallest
+/// size are both the icon size, since nothing lies around the image.
 class Button : public QPushButton {
   public:
-    /// Creates the button.
-    /// @param identifier the button identifier, such as "7", "÷" or "AC"
-    /// @param image the image, already scaled (`load_button_image`); its device-independent
-    ///        size is the icon size
-    /// @param accessible_name the name screen readers announce (the tooltip text)
-    /// @param parent the widget that holds the button
+    /// `identifier` is a button identifier, such as "7", "÷" or "AC"; `image` comes already
+    /// scaled (`load_button_image`), and its device-independent size is the icon size.
     Button(std::string identifier, const QPixmap& image, const QString& accessible_name,
            QWidget* parent);
 
-    /// The identifier a click hands to the engine.
-    /// @return the identifier given at construction
     const std::string& identifier() const { return id; }
 
-    /// The preferred size: the icon size.
-    /// @return the icon size
     QSize sizeHint() const override;
 
-    /// The smallest size: the icon size, since nothing lies around the image.
-    /// @return the icon size
     QSize minimumSizeHint() const override;
 
   protected:
     /// Draws the plate while pressed, then the image in the middle.
-    /// @param event the area to draw
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -52,10 +42,8 @@ class Button : public QPushButton {
 
 /// Loads a button image and scales it to a square of `size` device-independent pixels for
 /// screens of the given pixel density (smooth filtering, edge rounded to whole pixels).
-/// Safe to call on any thread.
-/// @param file the PNG file
-/// @param size the edge length in device-independent pixels, > 0
-/// @param device_pixel_ratio device pixels per device-independent pixel, > 0
+/// Safe to call on any thread. Requires `size` > 0 and `device_pixel_ratio` (device pixels
+/// per device-independent pixel) > 0.
 /// @return the scaled image, premultiplied ARGB, with its device pixel ratio set
 /// @throws StartupError when the file is missing, is no regular file, is larger than
 ///         MAX_IMAGE_FILE_BYTES, is more than MAX_IMAGE_EDGE pixels wide or high, or is not

@@ -54,14 +54,10 @@ inline constexpr auto BUTTONS_CONFIG = std::to_array<ButtonConfig>({
     {identifier(Operator::Add), 5, 3, "button_add.png", "Add numbers"},
 });
 
-/// Number of grid rows: one more than the largest `row` of the table.
 inline constexpr int GRID_ROWS = std::ranges::max(BUTTONS_CONFIG, {}, &ButtonConfig::row).row + 1;
-/// Number of grid columns: one more than the largest `col` of the table.
 inline constexpr int GRID_COLS = std::ranges::max(BUTTONS_CONFIG, {}, &ButtonConfig::col).col + 1;
 
-/// The row of the button with an identifier.
-/// @param text a button identifier
-/// @return the row, or nullptr when no button has that identifier
+/// The table's row of the button whose identifier is `text`; nullptr when there is none.
 constexpr const ButtonConfig* find_button(std::string_view text) {
     for (const ButtonConfig& config : BUTTONS_CONFIG) {
         if (config.text == text) return &config;

@@ -17,24 +17,21 @@ namespace calc {
 bool native_key_is_keysym();
 
 /// The X11 keysym name of a key that Qt reports without a native keysym: looked up in the
-/// table of named keys (special and keypad keys) first, else derived from the character on
-/// the key (a letter in the case typed, lower case when the text is a control character).
-/// @param key the key as Qt reports it
-/// @param keypad whether Qt::KeypadModifier is set
-/// @param text the typed text, used only for the case of a letter
+/// table of named keys (special and keypad keys, the keypad's own when `keypad` says that
+/// Qt::KeypadModifier is set) first, else derived from the character on the key (a letter
+/// in the case of the typed `text`, lower case when `text` is a control character; `text`
+/// serves for nothing else).
 /// @return the keysym name, such as "Return", "KP_Enter", "KP_7", "asterisk" or "x";
 ///         empty for a key without one
 std::string keysym_name(Qt::Key key, bool keypad, const std::string& text);
 
 /// The engine's description of a key press.
 ///
-/// The keysym name comes from the native keysym when `native_keysym` is set and the event
-/// carries one (nativeVirtualKey() != 0); otherwise from `keysym_name`. The text is the
-/// event's text in UTF-8, control characters ("\r", "\b", "\x1b", "\x01") included as Qt
-/// reports them. Modifiers are not reported.
-/// @param event the key press
-/// @param native_keysym whether nativeVirtualKey() holds an X keysym (`native_key_is_keysym`)
-/// @return the keysym name and the typed text
+/// The keysym name comes from the native keysym when `native_keysym` says that
+/// nativeVirtualKey() holds an X keysym (`native_key_is_keysym`) and the event carries one
+/// (nativeVirtualKey() != 0); otherwise from `keysym_name`. The text is the event's text in
+/// UTF-8, control characters ("\r", "\b", "\x1b", "\x01") included as Qt reports them.
+/// Modifiers are not reported.
 KeyEvent to_key_event(const QKeyEvent& event, bool native_keysym);
 
 /// The engine's description of text that an input method commits (a dead key or compose

@@ -11,14 +11,11 @@ namespace calc {
 /// With xkbcommon (X11 and Wayland) these are the names X11 gives; elsewhere only ASCII
 /// letters and digits keep their own name and every other keysym of a character is named
 /// "U" and its code point in hexadecimal, which is what the engine's key rules need.
-/// @param keysym a keysym value
 /// @return the name; empty for a value without one
 std::string keysym_name_of(std::uint32_t keysym);
 
-/// The keysym of a typed character.
-/// @param character a Unicode code point
-/// @return the keysym that X11 assigns to it (the code point for Latin-1, else
-///         0x01000000 plus the code point)
+/// The keysym that X11 assigns to a typed character: its code point for Latin-1, else
+/// 0x01000000 plus the code point.
 std::uint32_t keysym_of_character(char32_t character);
 
 }  // namespace calc

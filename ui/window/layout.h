@@ -43,7 +43,6 @@ class App : public QMainWindow {
     App();
     /// Builds the window with its images in `base_dir`/assets (and, on Windows, its
     /// settings file in `base_dir`).
-    /// @param base_dir the directory of the program's own files
     /// @throws StartupError as App()
     explicit App(std::filesystem::path base_dir);
     /// Stops forwarding keys, then destroys the tooltips before the buttons they serve.

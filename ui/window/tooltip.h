@@ -27,8 +27,8 @@ class TooltipGroup {
     /// Closes the pop-up of the tooltip shown, unless it is `next`, and records `next`.
     /// @param next the tooltip about to open its pop-up
     void showing(Tooltip& next);
-    /// Forgets a tooltip that has closed its pop-up.
-    /// @param hidden the tooltip; nothing changes unless it is the one recorded
+    /// Forgets `hidden`, a tooltip that has closed its pop-up, if it is the one recorded;
+    /// otherwise nothing changes.
     void hidden(const Tooltip& hidden) noexcept;
 
   private:
@@ -77,8 +77,7 @@ class Tooltip {
     /// @param event the leave event; optional and not used
     void hide_tooltip(QEvent* event = nullptr);
 
-    /// The pop-up while it is shown.
-    /// @return the pop-up window, or nullptr while hidden
+    /// The pop-up window while it is shown; nullptr while hidden.
     QWidget* popup() const { return tooltip_window.data(); }
 
   private:

@@ -8,7 +8,8 @@
 #include "ui/window/buttons_config.h"
 
 /// The window's geometry as functions of its width, free of Qt so that the window, the
-/// bare-window benchmark and the tools that place clicks compute it the same way.
+/// bare-window benchmark and the tools that place clicks compute it the same way. Widths,
+/// heights and lengths are in pixels; a window width handed to these functions is > 0.
 namespace calc::metrics {
 
 /// Window height divided by window width.
@@ -27,60 +28,42 @@ inline constexpr double FONT_PER_WIDTH = 0.09;
 /// Display field height divided by the display font size.
 inline constexpr double FIELD_PER_FONT = 1.8;
 
-/// A rectangle in whole pixels, in the window's coordinates.
+/// A rectangle in whole pixels, in the window's coordinates: `x` and `y` its top-left
+/// corner, `width` and `height` >= 0.
 struct Rect {
-    /// The left edge.
     int x;
-    /// The top edge.
     int y;
-    /// The width, >= 0.
     int width;
-    /// The height, >= 0.
     int height;
 
-    /// Whether two rectangles are the same, member by member.
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 /// The window height for a width: width x ASPECT_RATIO, truncated.
-/// @param width the window width in pixels, > 0
-/// @return the height in pixels
 constexpr int window_height(int width) { return static_cast<int>(width * ASPECT_RATIO); }
 
 /// The edge of every button image, not rounded: width / WIDTH_PER_BUTTON.
-/// @param width the window width in pixels, > 0
-/// @return the edge in pixels
 constexpr double button_size(int width) { return width / WIDTH_PER_BUTTON; }
 
 /// The display font size in pixels: the whole part of width x FONT_PER_WIDTH, the product
 /// taken in double precision (at every width the settings allow, the exact product rounded
 /// down).
-/// @param width the window width in pixels, > 0
-/// @return the font size in pixels
 constexpr int display_font_size(int width) { return static_cast<int>(width * FONT_PER_WIDTH); }
 
 /// The display field's height, not rounded: the font size x FIELD_PER_FONT.
-/// @param width the window width in pixels, > 0
-/// @return the height in pixels
 constexpr double field_height(int width) { return display_font_size(width) * FIELD_PER_FONT; }
 
 /// The display field's height in whole pixels: field_height rounded half up.
-/// @param width the window width in pixels, > 0
-/// @return the height in pixels
 constexpr int field_height_pixels(int width) { return static_cast<int>(field_height(width) + 0.5); }
 
 /// The display frame: the field with its padding, FRAME_MARGIN inside the window's top,
 /// left and right edges.
-/// @param width the window width in pixels, > 0
-/// @return the frame's rectangle
 constexpr Rect display_frame(int width) {
     return {FRAME_MARGIN, FRAME_MARGIN, width - 2 * FRAME_MARGIN,
             field_height_pixels(width) + 2 * DISPLAY_PAD_Y};
 }
 
 /// The display field, inside the display frame's padding.
-/// @param width the window width in pixels, > 0
-/// @return the field's rectangle
 constexpr Rect display_field(int width) {
     const Rect frame = display_frame(width);
     return {frame.x + DISPLAY_PAD_X, frame.y + DISPLAY_PAD_Y, frame.width - 2 * DISPLAY_PAD_X,
@@ -89,8 +72,6 @@ constexpr Rect display_field(int width) {
 
 /// The button frame: all the height below the display frame, 2 x FRAME_MARGIN under it,
 /// FRAME_MARGIN inside the window's other edges.
-/// @param width the window width in pixels, > 0
-/// @return the frame's rectangle
 constexpr Rect button_frame(int width) {
     const Rect above = display_frame(width);
     const int top = above.y + above.height + 2 * FRAME_MARGIN;
@@ -111,11 +92,8 @@ constexpr int share_start(int length, int k, int n) {
 }
 
 /// The cell of a button: the button frame cut into GRID_ROWS equal rows and GRID_COLS
-/// equal columns (buttons_config.h).
-/// @param width the window width in pixels, > 0
-/// @param row the cell's row, 0 <= row < GRID_ROWS
-/// @param col the cell's column, 0 <= col < GRID_COLS
-/// @return the cell's rectangle
+/// equal columns (buttons_config.h). Requires 0 <= `row` < GRID_ROWS and
+/// 0 <= `col` < GRID_COLS.
 constexpr Rect button_cell(int width, int row, int col) {
     const Rect frame = button_frame(width);
     const int left = share_start(frame.width, col, GRID_COLS);
