@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/layout.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -21,6 +22,7 @@
 #include "platform/platform.h"
 #include "ui/announce.h"
 #include "ui/button.h"
+#include "ui/display_accessible.h"
 #include "ui/display_field.h"
 #include "ui/fonts.h"
 #include "ui/key_adapter.h"
@@ -70,6 +72,19 @@ QFrame* transparent_frame(const char* name, QWidget* parent) {
     frame->setFrameShape(QFrame::NoFrame);
     frame->setAutoFillBackground(false);
     return frame;
+}
+
+// A frame that draws nothing is a panel for assistive technology. Qt reports a QFrame with
+// the role of a window frame, and Orca 43 takes the nearest such frame for the display's
+// window: after a click it never moves its focus back to the display, whose events it then
+// ignores, results included.
+QAccessibleInterface* plain_frame_accessible(const QString& class_name, QObject* object) {
+    auto* frame = qobject_cast<QFrame*>(object);
+    if (frame == nullptr || class_name != QLatin1String("QFrame") ||
+        frame->frameShape() != QFrame::NoFrame) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(frame, QAccessible::Grouping);
 }
 
 // Types what the clipboard or the primary selection holds, as its keys would.
@@ -152,6 +167,11 @@ App::App(std::filesystem::path base_dir)
       btnPress(display_var) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(dark_palette());
+    static const bool frames_are_panels = [] {
+        QAccessible::installFactory(&plain_frame_accessible);
+        return true;
+    }();
+    (void)frames_are_panels;
     config_file = get_config_path();
     load_config();
     fit_to_screen();
@@ -215,12 +235,15 @@ void App::create_display() {
     display->setFixedHeight(metrics::field_height_pixels(window_w));
     display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     display->bind(display_var);
+    // The window's first focus, kept for good: the buttons take none, and Orca speaks only
+    // the changes of the object that has the focus.
+    display->setFocus();
     connect(display, &DisplayField::selection_paste_requested, this,
             [this] { paste(btnPress, QClipboard::Selection); });
     // Results and messages are told to a screen reader as messages too: some speak a
     // replaced line only as the echo of what was typed.
     btnPress.outcomes().subscribe([field = QPointer<DisplayField>(display)](const std::string& text) {
-        if (field) announce(*field, QString::fromStdString(text));
+        if (field) announce(*field, spoken_outcome(QString::fromStdString(text)));
     });
 
     auto* pack = new QVBoxLayout(display_frame);
