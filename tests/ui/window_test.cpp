@@ -39,6 +39,7 @@
 #include "engine/observable_text.h"
 #include "platform/startup_error.h"
 #include "ui/window/button.h"
+#include "ui/display/display_accessible.h"
 #include "ui/display/display_field.h"
 #include "ui/images/file_bytes.h"
 #include "ui/window/fonts.h"
@@ -500,6 +501,8 @@ class WindowTest : public QObject {
     void bad_icon_is_left_out();
     void only_shipped_icons_are_read();
     void larger_icon_sizes_follow_the_first_frame();
+    void display_keeps_the_focus();
+    void long_results_are_spoken_as_a_summary();
     void paste_types_the_clipboard_data();
     void paste_types_the_clipboard();
     void window_fits_the_screen_data();
@@ -1750,6 +1753,34 @@ void WindowTest::larger_icon_sizes_follow_the_first_frame() {
     wait_until([&] { return QApplication::windowIcon().availableSizes().size() > at_start.size(); });
     QCOMPARE(QApplication::windowIcon().availableSizes(), square_sizes(sizes));
     QApplication::setWindowIcon(QIcon());
+}
+
+// The display has the keyboard focus from the start and keeps it through clicks, so that a
+// screen reader follows its changes.
+void WindowTest::display_keeps_the_focus() {
+    const auto app = shown_app();
+    QVERIFY(app);
+    DisplayField* field = display_of(*app);
+    QCOMPARE(app->focusWidget(), field);
+    click(*app, {"7", "+", "8", "="});
+    QCOMPARE(app->focusWidget(), field);
+    QCOMPARE(shown(*field), QStringLiteral("15"));
+}
+
+void WindowTest::long_results_are_spoken_as_a_summary() {
+    using calc::TextKind;
+    const QString factorial = factorial_text(999);
+    // Up to 15 digits a result is said as it stands; past that, as its size and its start.
+    QCOMPARE(calc::spoken_outcome(QStringLiteral("123456789012345"), TextKind::Result),
+             QStringLiteral("123456789012345"));
+    QCOMPARE(calc::spoken_outcome(QStringLiteral("-1234567890123456"), TextKind::Result),
+             QStringLiteral("-16 digits, 123456789012 \u2026"));
+    QCOMPARE(calc::spoken_outcome(factorial, TextKind::Result),
+             QStringLiteral("2,565 digits, 402387260077 \u2026"));
+    // A fraction or an exponent is never long, whatever its number of digits.
+    QCOMPARE(calc::spoken_outcome(QStringLiteral("0.30000000000000004"), TextKind::Result),
+             QStringLiteral("0.30000000000000004"));
+    QCOMPARE(calc::spoken_outcome(factorial, TextKind::Message), factorial);
 }
 
 void WindowTest::paste_types_the_clipboard_data() {

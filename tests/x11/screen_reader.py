@@ -140,7 +140,17 @@ def main():
             print(f"{name}: Orca says {spoken!r}"[:400])
             return spoken
 
-        spoken = step("12+3 Return", lambda: keys("1", "2", "plus", "3", "Return"), said("15"))
+        # Results that equal their entry or only shorten it: the line is replaced all the
+        # same. The entry is typed first, so that its echo is not taken for the result.
+        for entry, result in (("12", "12"), ("5+0", "5")):
+            typed = [{"+": "plus"}.get(c, c) for c in entry]
+            step(f"{entry}", lambda: keys("Escape", *typed), said(entry[-1]))
+            spoken = step(f"{entry} Return", lambda: keys("Return"), said(result))
+            check(f"{entry} Return: the result {result} is spoken once",
+                  digit_lines(spoken).count(result), 1)
+
+        spoken = step("12+3 Return", lambda: keys("Escape", "1", "2", "plus", "3", "Return"),
+                      said("15"))
         check("the result 15 is spoken once, whole", digit_lines(spoken).count("15"), 1)
 
         spoken = step("8/0 Return", lambda: keys("Escape", "8", "slash", "0", "Return"),

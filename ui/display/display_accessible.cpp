@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/display/display_accessible.h"
 
+#include <QLocale>
+#include <algorithm>
+
 #include "ui/display/display_field.h"
 
 namespace calc {
@@ -93,15 +96,32 @@ QString DisplayAccessible::attributes(int, int* start, int* end) const {
     return {};
 }
 
-void tell_text_change(DisplayField& field, const QString& before) {
+QString spoken_outcome(const QString& text, TextKind kind) {
+    constexpr int LEADING_DIGITS = 12;
+    const QString sign = text.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QString();
+    const QString digits = text.sliced(sign.size());
+    // Only an exact integer grows long: every other result has a fraction or an exponent.
+    const bool whole = std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); });
+    if (kind != TextKind::Result || !whole || digits.size() <= LONG_RESULT_DIGITS) return text;
+    return sign + QLocale(QLocale::English).toString(digits.size()) + QStringLiteral(" digits, ") +
+           digits.first(LEADING_DIGITS) + QStringLiteral(" \u2026");
+}
+
+void tell_text_change(DisplayField& field, const QString& before, bool outcome) {
     const QString& after = field.text();
-    if (!QAccessible::isActive() || after == before) return;
+    if (!QAccessible::isActive() || (after == before && !outcome)) return;
     // A key that adds to the end or takes from it is heard as just that part; any other
     // text (a result, a message, a redrawn entry) replaces the line and is heard whole,
     // once.
     const auto before_size = static_cast<int>(before.size());
     const auto size = static_cast<int>(after.size());
-    if (size > before_size && after.startsWith(before)) {
+    if (outcome) {
+        // Orca 43 speaks a removal only for the key that removes, and nothing at all for an
+        // unchanged text: a result equal to its entry ("12" then Return) or one that only
+        // shortens it ("5+0" gives "5") would go unheard.
+        QAccessibleTextUpdateEvent event(&field, 0, before, after);
+        QAccessible::updateAccessibility(&event);
+    } else if (size > before_size && after.startsWith(before)) {
         QAccessibleTextInsertEvent event(&field, before_size, after.sliced(before_size));
         QAccessible::updateAccessibility(&event);
     } else if (size < before_size && before.startsWith(after)) {

@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 
+#include "engine/observable_text.h"
+
 namespace calc {
 
 class DisplayField;
@@ -70,12 +72,29 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 /// Makes Qt use DisplayAccessible for every DisplayField; later calls do nothing.
 void install_display_accessible();
 
-/// Tells assistive technology, when it listens, how a field's text changed: a text that
-/// extends the one before as the part added, one that the text before extends as the part
+/// Tells assistive technology, when it listens, how a field's text changed. An outcome (a
+/// result or a message) replaces the whole line, even when it equals or shortens the text
+/// before, so that a screen reader hears it as new text. Otherwise a text that extends the
+/// one before is told as the part added, one that the text before extends as the part
 /// removed, any other as the whole line replaced; an unchanged text not at all.
 /// @param field the field, showing its new text
 /// @param before the text it showed before
-void tell_text_change(DisplayField& field, const QString& before);
+/// @param outcome true when the new text is a result or a message
+void tell_text_change(DisplayField& field, const QString& before, bool outcome);
+
+/// Results of more digits than this are spoken as a summary (`spoken_outcome`). eSpeak NG
+/// at its default rate, as Orca uses it, takes 8.4 s for a 15-digit integer, 9.9 s for 16
+/// digits and about as long as the summary (8–9 s) in between; past that the number takes
+/// longer than its summary, and the summary's length stays the same however long the
+/// result grows (999! would take minutes). Every double result has at most 16 integer
+/// digits, so only exact integers past 15 digits are summarised.
+inline constexpr int LONG_RESULT_DIGITS = 15;
+
+/// What a screen reader is asked to say for an outcome (`text`, of kind `kind`): a message
+/// or a short result as it stands; a whole-number result of more than LONG_RESULT_DIGITS
+/// digits as its sign, its number of digits with thousands separators, and its leading 12
+/// digits: "-2,565 digits, 402387260077 …".
+QString spoken_outcome(const QString& text, TextKind kind);
 
 /// Tells assistive technology, when it listens, that a field's selection or cursor moved,
 /// as a line edit does: the selection when it changed, then the cursor when it moved and

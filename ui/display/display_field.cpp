@@ -94,7 +94,7 @@ void DisplayField::show_text(const ObservableText& text) {
     update();
     // The cursor first, then the text, in the order a line edit reports a new text.
     tell_cursor_change(*this, old_start, old_end, old_cursor);
-    tell_text_change(*this, before);
+    tell_text_change(*this, before, text.kind() != TextKind::Entry);
 }
 
 void DisplayField::fit_font() {

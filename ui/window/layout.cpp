@@ -20,8 +20,9 @@
 #include "settings/settings.h"
 #include "platform/platform.h"
 #include "ui/display/announce.h"
-#include "ui/window/button.h"
+#include "ui/display/display_accessible.h"
 #include "ui/display/display_field.h"
+#include "ui/window/button.h"
 #include "ui/window/fonts.h"
 #include "ui/window/key_adapter.h"
 #include "ui/window/tooltip.h"
@@ -215,12 +216,16 @@ void App::create_display() {
     display->setFixedHeight(metrics::field_height_pixels(window_w));
     display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     display->bind(display_var);
+    // The window's first focus, kept for good: the buttons take none, and Orca speaks only
+    // the changes of the object that has the focus.
+    display->setFocus();
     connect(display, &DisplayField::selection_paste_requested, this,
             [this] { paste(btnPress, QClipboard::Selection); });
     // Results and messages are told to a screen reader as messages too: some speak a
     // replaced line only as the echo of what was typed.
-    btnPress.outcomes().subscribe([field = QPointer<DisplayField>(display)](const std::string& text) {
-        if (field) announce(*field, QString::fromStdString(text));
+    ObservableText& outcomes = btnPress.outcomes();
+    outcomes.subscribe([field = QPointer<DisplayField>(display), &outcomes](const std::string& text) {
+        if (field) announce(*field, spoken_outcome(QString::fromStdString(text), outcomes.kind()));
     });
 
     auto* pack = new QVBoxLayout(display_frame);
