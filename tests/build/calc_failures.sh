@@ -108,8 +108,11 @@ for row in "${rows[@]}"; do
         "$copy/build-windows/old-setup.exe"
     run_calc "$failing" "$slow"
     check "$name fails: the command fails" "$((status != 0))" 1
-    check "$name fails: its message comes last" "$(tail -n 1 "$work/err")" \
-        "$(grep -m1 ': failed here' "$work/err")"
+    # The last line is the failing step's own message; an empty one is not.
+    last=$(tail -n 1 "$work/err")
+    # shellcheck disable=SC2053  # the row's step is a pattern
+    [[ $last == $failing': failed here' ]] && last="the step's message"
+    check "$name fails: its message comes last" "$last" "the step's message"
     ran_later=no
     while read -r call; do
         # shellcheck disable=SC2053  # the row's step is a pattern
