@@ -32,6 +32,9 @@ using calc::settings::DEFAULT_WIDTH;
 using calc::settings::MAX_W;
 using calc::settings::MIN_W;
 
+// A new settings file, as a start on Linux writes it.
+constexpr std::string_view NEW_FILE = "[Settings]\nwidth = 400\n\n";
+
 void require(bool condition) {
     if (!condition) std::abort();
 }
@@ -191,7 +194,7 @@ void start_in_folder(const fs::path& folder, unsigned char what, std::string_vie
     const int kind = what % 6;
 
     std::set<std::string> expected{"setup.ini"};
-    std::string file_after = calc::settings::new_file_contents();
+    std::string file_after(NEW_FILE);
     if (kind == 1 || kind == 2) write_all(folder / name, left);
     if (kind == 2 || kind == 3) {
         write_all(file, settings);

@@ -4,9 +4,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <system_error>
-
 namespace calc::platform {
 
 /// Owns one open file descriptor of the Linux sources in this folder and closes it on
@@ -23,18 +20,8 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
-    /// The descriptor.
-    /// @return the descriptor given, or -1 after `close`
+    /// @return the descriptor taken over, negative for none
     int get() const { return fd_; }
-
-    /// Closes now, reporting the error that a deferred write may only show here.
-    /// @return no error, or the system's error from close()
-    std::error_code close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) == 0) return {};
-        return {errno, std::generic_category()};
-    }
 
   private:
     int fd_;

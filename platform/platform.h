@@ -77,11 +77,10 @@ std::error_code read_regular_file(const std::filesystem::path& file, std::size_t
 /// dangling link included), and never touching any other name. A file size limit fails the
 /// write with an error rather than ending the process (SIGXFSZ is ignored meanwhile).
 ///
-/// On Linux the bytes go to an unnamed file in the folder (O_TMPFILE), which is then linked
-/// at `file`: the file appears whole or not at all. Where the file system has no unnamed
-/// files, and on Windows, `file` is created exclusively and the bytes are written in one
-/// call; a write that fails removes the file again. A process killed between that create
-/// and that write leaves an empty file.
+/// `file` is created exclusively (O_CREAT | O_EXCL | O_NOFOLLOW on Linux, CREATE_NEW on
+/// Windows) and the bytes are written in one call. A write that fails removes the file
+/// again, but only while the name still holds the file this call created. A process killed
+/// between the create and the write leaves an empty file.
 /// @param file the path of the new file, whose folder exists
 /// @param bytes its contents
 /// @return no error; `std::errc::file_exists` when any entry stands at `file`; else why the

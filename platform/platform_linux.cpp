@@ -64,13 +64,11 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes the entry `name` of the folder `dir`, but only while it still holds the file
-// `own`: whatever else stands there is left alone.
-void remove_if_still(int dir, const char* name, const struct stat& own) {
+// Removes `file`, but only while its name still holds the file `own`: whatever else stands
+// there by now is left alone.
+void remove_if_still(const fs::path& file, const struct stat& own) {
     struct stat now {};
-    if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && same_file(now, own)) {
-        ::unlinkat(dir, name, 0);
-    }
+    if (::lstat(file.c_str(), &now) == 0 && same_file(now, own)) ::unlink(file.c_str());
 }
 
 std::error_code exists_or(int error) {
@@ -132,33 +130,6 @@ std::error_code read_open_file(int fd, off_t size, std::size_t limit, std::strin
     buffer.resize(used);
     bytes = std::move(buffer);
     return {};
-}
-
-// Creates `file` exclusively and writes `bytes` into it: where the file system has no
-// unnamed files, the one way left that never replaces an entry. A failed write takes the
-// new file away again; a process killed before the write leaves it empty.
-std::error_code create_and_write(const fs::path& file, std::string_view bytes) {
-    const Descriptor out(
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    struct stat own {};
-    if (out.get() < 0 || ::fstat(out.get(), &own) != 0) return exists_or(errno);
-    const std::error_code error = write_once(out.get(), bytes);
-    if (error) remove_if_still(AT_FDCWD, file.c_str(), own);
-    return error;
-}
-
-// Links the unnamed file open at `fd` at `to`. /proc/self/fd names it for any process;
-// AT_EMPTY_PATH, which needs no /proc, needs a privilege most processes lack.
-std::error_code link_unnamed(int fd, const fs::path& to) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
-    const int error = errno;
-    if (error == ENOENT && ::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return {};
-    return exists_or(error);
-}
-
-fs::path folder_of(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 // The home directory recorded for the account of the real user id, if any.
@@ -246,21 +217,13 @@ std::error_code read_regular_file(const fs::path& file, std::size_t limit, std::
 
 std::error_code create_file_exclusively(const fs::path& file, std::string_view bytes) {
     const FileSizeSignalIgnored no_signal;
-    const Descriptor folder(::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return last_error();
-    const Descriptor out(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (out.get() < 0) {
-        // The file system has no unnamed files (EOPNOTSUPP), or the kernel does not know
-        // them (EISDIR, EINVAL).
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-            return create_and_write(file, bytes);
-        }
-        return last_error();
-    }
-    if (const std::error_code written = write_once(out.get(), bytes)) return written;
-    // Until it is linked the file has no name; closing the descriptor on any path out
-    // frees it, so nothing is left behind.
-    return link_unnamed(out.get(), file);
+    const Descriptor out(
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    struct stat own {};
+    if (out.get() < 0 || ::fstat(out.get(), &own) != 0) return exists_or(errno);
+    const std::error_code error = write_once(out.get(), bytes);
+    if (error) remove_if_still(file, own);
+    return error;
 }
 
 }  // namespace calc::platform

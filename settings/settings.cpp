@@ -57,8 +57,6 @@ std::optional<std::string_view> header_name(std::string_view line) {
     return line.substr(1, close - 1);
 }
 
-}  // namespace
-
 std::string new_file_contents() {
     const std::string_view end = platform::line_end();
     std::string contents;
@@ -67,6 +65,17 @@ std::string new_file_contents() {
     contents.append(end);
     return contents;
 }
+
+// True when this call made `file`, false when an entry already stood there; any other
+// failure stops the start.
+bool create_new_file(const fs::path& file) {
+    const std::error_code error = platform::create_file_exclusively(file, new_file_contents());
+    if (!error) return true;
+    if (error == std::errc::file_exists) return false;
+    throw StartupError("Cannot create the settings file " + file.string() + ": " + error.message());
+}
+
+}  // namespace
 
 fs::path settings_folder(const fs::path& base_dir) {
     const fs::path folder = platform::settings_folder(base_dir);
@@ -135,13 +144,6 @@ std::optional<int> parse_width(std::string_view value, int min_w, int max_w) {
     }
     const std::int64_t number = negative ? -magnitude : magnitude;
     return static_cast<int>(std::clamp<std::int64_t>(number, min_w, max_w));
-}
-
-bool create_new_file(const fs::path& file) {
-    const std::error_code error = platform::create_file_exclusively(file, new_file_contents());
-    if (!error) return true;
-    if (error == std::errc::file_exists) return false;
-    throw StartupError("Cannot create the settings file " + file.string() + ": " + error.message());
 }
 
 int load_width(const fs::path& file, int min_w, int max_w) {

@@ -34,11 +34,6 @@ static_assert(MIN_W <= DEFAULT_WIDTH && DEFAULT_WIDTH <= MAX_W);
 /// and is not read past this size.
 inline constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
-/// The exact bytes of a new settings file on this system.
-/// @return the header of `SECTION`, the line "`WIDTH_KEY` = `DEFAULT_WIDTH`" and an empty
-///         line, each ended by `platform::line_end()`
-std::string new_file_contents();
-
 /// The settings folder, created with every missing parent folder (with the system's
 /// default permissions); an existing folder is no error and is left as it is. Where the
 /// folder is, is the system's rule: `platform::settings_folder`.
@@ -91,28 +86,20 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
 /// @return the clamped width; nothing when the value is unusable
 std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 
-/// Creates the settings file with `new_file_contents()` unless an entry (of any kind, a
-/// dangling link included) stands at its path, by `platform::create_file_exclusively`:
-/// nothing at the path is ever replaced or followed, and a file size limit is an ordinary
-/// write error. A process killed part-way leaves nothing, or (where the file system has no
-/// unnamed files) an empty setup.ini, which reads as DEFAULT_WIDTH and is kept as it is.
-/// @param file the path of setup.ini, whose folder exists
-/// @return true when this call created the file; false when an entry was already there,
-///         which is left untouched
-/// @throws StartupError when the file cannot be created or fully written; nothing of it
-///         is left behind then
-bool create_new_file(const std::filesystem::path& file);
-
 /// Reads the window width from the settings file, or creates the file when nothing at all
 /// exists at its path.
 ///
 /// Existence is judged without following a link: a link at the path, dangling or not, is an
-/// existing entry. A new file is made by `create_new_file`; when another process creates
-/// the file first, that file is read. An existing entry is only read, never written, renamed
-/// or touched, and so is everything else in the folder; one that is not a readable regular
-/// file (a dangling link, a folder, a device, a pipe, no permission) or is larger than
-/// MAX_FILE_BYTES reads as empty. A missing section "Settings" or key "width", a rejected
-/// file and an unusable value all give DEFAULT_WIDTH.
+/// existing entry. A new file holds the header of `SECTION`, the line "`WIDTH_KEY` =
+/// `DEFAULT_WIDTH`" and an empty line, each ended by `platform::line_end()`. It is made by
+/// `platform::create_file_exclusively`, so nothing at the path is ever replaced or followed
+/// and a file size limit is an ordinary write error; a process killed part-way leaves
+/// nothing or an empty setup.ini, which reads as DEFAULT_WIDTH and is kept as it is. When
+/// another process creates the file first, that file is read. An existing entry is only
+/// read, never written, renamed or touched, and so is everything else in the folder; one
+/// that is not a readable regular file (a dangling link, a folder, a device, a pipe, no
+/// permission) or is larger than MAX_FILE_BYTES reads as empty. A missing section
+/// "Settings" or key "width", a rejected file and an unusable value all give DEFAULT_WIDTH.
 /// @param file the path of setup.ini, whose folder exists
 /// @param min_w smallest width; requires min_w <= max_w
 /// @param max_w largest width

@@ -37,7 +37,18 @@ walk(1, 1)
 print(*sequence + sequence[:1], sep="\n")
 EOF
 )
-check "the order has every pair" "${#order[@]}" "$((${#commands[@]} ** 2 + 1))"
+# Each command, itself included, must follow each command, and no pair twice.
+check "the order runs as many pairs as there are" "${#order[@]}" "$((${#commands[@]} ** 2 + 1))"
+declare -A follows=()
+for ((i = 1; i < ${#order[@]}; i++)); do follows["${order[i - 1]} ${order[i]}"]=1; done
+missing=()
+for ((first = 0; first < ${#commands[@]}; first++)); do
+    for ((second = 0; second < ${#commands[@]}; second++)); do
+        [[ -n ${follows["$first $second"]:-} ]] ||
+            missing+=("${commands[second]} after ${commands[first]}")
+    done
+done
+check "the order has every pair" "$(IFS=,; echo "${missing[*]}")" ""
 
 previous="a fresh clone"
 for index in "${order[@]}"; do

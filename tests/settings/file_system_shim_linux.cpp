@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvane Calculator authors
 // SPDX-License-Identifier: MIT
 //
-// Defines the C library's open, openat, linkat and write in the test executable, which the
+// Defines the C library's open, openat and write in the test executable, which the
 // linker then takes before the C library's for the code under test.
 // Each does what file_system_shim.h says and otherwise makes the system call itself.
 #include <fcntl.h>
@@ -9,16 +9,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 
 #include "tests/settings/file_system_shim.h"
 
 namespace calc::settings::test {
 namespace {
 
-FileSystem simulated = FileSystem::Native;
 Call signal_call = Call::Write;
 int calls_left = 0;  // 0: no signal armed
 int armed_signal = 0;
@@ -27,14 +24,7 @@ void count(Call call) {
     if (calls_left > 0 && call == signal_call && --calls_left == 0) ::kill(::getpid(), armed_signal);
 }
 
-int fail(int error) {
-    errno = error;
-    return -1;
-}
-
 }  // namespace
-
-void simulate_file_system(FileSystem kind) { simulated = kind; }
 
 void signal_at(Call call, int count, int signal) {
     signal_call = call;
@@ -45,7 +35,6 @@ void signal_at(Call call, int count, int signal) {
 }  // namespace calc::settings::test
 
 using calc::settings::test::Call;
-using calc::settings::test::FileSystem;
 
 extern "C" int openat(int dir, const char* path, int flags, ...) {
     mode_t mode = 0;
@@ -54,9 +43,6 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
         va_start(rest, flags);
         mode = static_cast<mode_t>(va_arg(rest, int));
         va_end(rest);
-    }
-    if ((flags & O_TMPFILE) == O_TMPFILE && calc::settings::test::simulated == FileSystem::NoUnnamedFiles) {
-        return calc::settings::test::fail(EOPNOTSUPP);
     }
     const auto fd = static_cast<int>(::syscall(SYS_openat, dir, path, flags, mode));
     if (fd >= 0 && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
@@ -85,12 +71,6 @@ extern "C" int open64(const char* path, int flags, ...) {
         va_end(rest);
     }
     return openat(AT_FDCWD, path, flags, mode);
-}
-
-extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to,
-                      int flags) noexcept {
-    calc::settings::test::count(Call::Link);
-    return static_cast<int>(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
 }
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size) {

@@ -102,23 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                   100, ReadOutcome::CannotOpen, ""}),
     row_name<ReaderRow>);
 
-// Whether the folder's file system makes unnamed files; without them the native rows work
-// as NoUnnamedFiles.
-bool makes_unnamed_files(const fs::path& folder) {
-    const int fd = ::openat(AT_FDCWD, folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-    return fd >= 0;
-}
-
-// Stands for another file system while it lives.
-class Simulated {
-  public:
-    explicit Simulated(FileSystem kind) { simulate_file_system(kind); }
-    ~Simulated() { simulate_file_system(FileSystem::Native); }
-    Simulated(const Simulated&) = delete;
-    Simulated& operator=(const Simulated&) = delete;
-};
-
 // Forks a child that runs `body` and ends with the status it returns (or by a signal).
 template <typename Body>
 pid_t fork_child(Body body) {
@@ -136,24 +119,14 @@ pid_t fork_child(Body body) {
     return child;
 }
 
-struct FileSystemRow {
-    std::string name;
-    FileSystem kind;
-};
-
-class OnFileSystem : public testing::TestWithParam<FileSystemRow> {
+class Creation : public testing::Test {
   protected:
     Sandbox sandbox;
 };
 
-const auto EVERY_FILE_SYSTEM =
-    testing::Values(FileSystemRow{"Native", FileSystem::Native},
-                    FileSystemRow{"NoUnnamedFiles", FileSystem::NoUnnamedFiles});
-
 // The first start makes the whole file and nothing else, and no creation ever replaces an
-// entry, on every kind of file system.
-TEST_P(OnFileSystem, CreatesWholeFileAndReplacesNothing) {
-    const Simulated simulated(GetParam().kind);
+// entry.
+TEST_F(Creation, CreatesWholeFileAndReplacesNothing) {
     const fs::path file = sandbox.settings_file();
     EXPECT_EQ(400, load_width(file, MIN_W, MAX_W));
     EXPECT_EQ(expected_new_file(), read_bytes(file));
@@ -179,8 +152,7 @@ TEST_P(OnFileSystem, CreatesWholeFileAndReplacesNothing) {
 // A file size limit below the new file's length, with SIGXFSZ at its default action, which
 // would end the process at the write: the start fails with the write's error instead,
 // leaves nothing, and leaves the signal's action as it found it.
-TEST_P(OnFileSystem, FileSizeLimitFailsTheStartAndLeavesNothing) {
-    const Simulated simulated(GetParam().kind);
+TEST_F(Creation, FileSizeLimitFailsTheStartAndLeavesNothing) {
     const fs::path file = sandbox.settings_file();
     const pid_t child = fork_child([&] {
         const rlimit small{10, 10};
@@ -201,8 +173,7 @@ TEST_P(OnFileSystem, FileSizeLimitFailsTheStartAndLeavesNothing) {
 
 // Another process holds a lock on the settings folder, and one on a file in it: a first
 // start takes no lock, so it neither waits for them nor fails.
-TEST_P(OnFileSystem, LocksHeldByOthersAreNoObstacle) {
-    const Simulated simulated(GetParam().kind);
+TEST_F(Creation, LocksHeldByOthersAreNoObstacle) {
     const fs::path file = sandbox.settings_file();
     const fs::path other = file.parent_path() / "other";
     write_bytes(other, "");
@@ -222,16 +193,9 @@ TEST_P(OnFileSystem, LocksHeldByOthersAreNoObstacle) {
     EXPECT_EQ(expected_new_file(), read_bytes(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, OnFileSystem, EVERY_FILE_SYSTEM, row_name<FileSystemRow>);
-
-// What a start killed at a call leaves in the folder.
-enum class Left { Nothing, EmptyFile };
-
 struct KilledRow {
     std::string name;
-    FileSystem kind;
     Call call;
-    Left left;
 };
 
 class KilledStart : public testing::TestWithParam<KilledRow> {
@@ -239,20 +203,13 @@ class KilledStart : public testing::TestWithParam<KilledRow> {
     Sandbox sandbox;
 };
 
-// A start killed (SIGKILL) at each step of the creation leaves nothing, or an empty
-// setup.ini where it had created the file exclusively and not yet written it. The next
-// start gives the default width either way; it writes a missing file and keeps an empty
-// one as it is.
-TEST_P(KilledStart, LeavesNothingOrAnEmptyFile) {
-    const KilledRow& row = GetParam();
-    const Simulated simulated(row.kind);
+// A start killed (SIGKILL) between the exclusive create and the write leaves an empty
+// setup.ini. The next starts give the default width and keep the empty file as it is.
+TEST_P(KilledStart, LeavesAnEmptyFile) {
     const fs::path file = sandbox.settings_file();
     const fs::path folder = file.parent_path();
-    if (row.kind == FileSystem::Native && !makes_unnamed_files(folder)) {
-        GTEST_SKIP() << folder << " is on a file system without unnamed files";
-    }
     const pid_t child = fork_child([&] {
-        signal_at(row.call, 1, SIGKILL);
+        signal_at(GetParam().call, 1, SIGKILL);
         load_width(file, MIN_W, MAX_W);
         return 0;
     });
@@ -261,27 +218,49 @@ TEST_P(KilledStart, LeavesNothingOrAnEmptyFile) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
     const std::vector<std::string> only_file{"setup.ini"};
-    if (row.left == Left::Nothing) {
-        EXPECT_TRUE(folder_names(folder).empty());
-    } else {
-        EXPECT_EQ(only_file, folder_names(folder));
-        EXPECT_EQ("", read_bytes(file));
-    }
+    EXPECT_EQ(only_file, folder_names(folder));
+    EXPECT_EQ("", read_bytes(file));
     for (int start = 0; start < 2; ++start) {
         EXPECT_EQ(400, load_width(file, MIN_W, MAX_W));
-        EXPECT_EQ(row.left == Left::Nothing ? expected_new_file() : "", read_bytes(file));
+        EXPECT_EQ("", read_bytes(file));
         EXPECT_EQ(only_file, folder_names(folder));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Linux, KilledStart,
-    testing::Values(
-        KilledRow{"NativeWriting", FileSystem::Native, Call::Write, Left::Nothing},
-        KilledRow{"NativeLinking", FileSystem::Native, Call::Link, Left::Nothing},
-        KilledRow{"NoUnnamedFilesWriting", FileSystem::NoUnnamedFiles, Call::Write,
-                  Left::EmptyFile}),
-    row_name<KilledRow>);
+INSTANTIATE_TEST_SUITE_P(Linux, KilledStart,
+                         testing::Values(KilledRow{"Created", Call::CreateExclusive},
+                                         KilledRow{"Writing", Call::Write}),
+                         row_name<KilledRow>);
+
+// A start whose write fails removes only the file it created: a file that another process
+// put at the name meanwhile stays. The start is paused at its write, the name is given to
+// another file, and the write then fails at a file size limit.
+TEST_F(Creation, FailedWriteSparesAFilePutInItsPlace) {
+    const fs::path file = sandbox.settings_file();
+    const pid_t child = fork_child([&] {
+        const rlimit small{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        signal_at(Call::Write, 1, SIGSTOP);
+        try {
+            load_width(file, MIN_W, MAX_W);
+        } catch (const StartupError&) {
+            return 0;
+        }
+        return 1;
+    });
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, WUNTRACED));
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    const fs::path other = file.parent_path() / "other.ini";
+    write_bytes(other, "[Settings]\nwidth = 450\n");
+    fs::rename(other, file);
+    const EntrySnapshot before = snapshot(file);
+    ::kill(child, SIGCONT);
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(before, snapshot(file));
+    EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
+}
 
 // Whether process `pid` still waits in an open() (openat) system call.
 bool waits_in_open(pid_t pid) {
@@ -432,12 +411,9 @@ TEST(SettingsLinux, FailedWriteLeavesNothing) {
     EXPECT_TRUE(folder_names(file.parent_path()).empty());
 }
 
-class Simultaneous : public testing::TestWithParam<FileSystemRow> {};
-
 // First starts racing for a missing file: each gives the default width, and the folder
 // ends with the whole file alone, made by one of them.
-TEST_P(Simultaneous, FirstStartsShareOneWholeFile) {
-    const Simulated simulated(GetParam().kind);
+TEST(Simultaneous, FirstStartsShareOneWholeFile) {
     constexpr int ROUNDS = 20;
     constexpr int STARTS = 6;
     for (int round = 0; round < ROUNDS; ++round) {
@@ -466,8 +442,6 @@ TEST_P(Simultaneous, FirstStartsShareOneWholeFile) {
         EXPECT_EQ(std::vector<std::string>{"setup.ini"}, folder_names(file.parent_path()));
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Linux, Simultaneous, EVERY_FILE_SYSTEM, row_name<FileSystemRow>);
 
 }  // namespace
 }  // namespace calc::settings::test

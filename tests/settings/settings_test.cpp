@@ -239,7 +239,7 @@ TEST_P(ExistingEntry, IsReadAndNeverReplaced) {
     const std::vector<std::string> names = folder_names(file.parent_path());
 
     // As when the entry appears between the existence check and the creation.
-    EXPECT_FALSE(create_new_file(file));
+    EXPECT_EQ(std::errc::file_exists, platform::create_file_exclusively(file, expected_new_file()));
     EXPECT_EQ(before, snapshot(file));
     EXPECT_EQ(names, folder_names(file.parent_path()));
 
@@ -388,8 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ReadOutcome::CannotOpen, ""}),
     row_name<ReaderRow>);
 
-TEST(SettingsNewFile, IsBuiltFromTheConstants) {
-    EXPECT_EQ(expected_new_file(), new_file_contents());
+// The widths that the expected new file and the tables here are written for.
+TEST(SettingsWidths, AreTheDefinedOnes) {
     EXPECT_EQ(400, DEFAULT_WIDTH);
     EXPECT_EQ(300, MIN_W);
     EXPECT_EQ(1000, MAX_W);
