@@ -10,8 +10,7 @@ namespace calc::platform {
 /// every path out.
 class Descriptor {
   public:
-    /// Takes the descriptor over.
-    /// @param fd an open descriptor, or a negative number for none
+    /// Takes `fd` over: an open descriptor, or a negative number for none.
     explicit Descriptor(int fd) : fd_(fd) {}
     /// Closes the descriptor, if any, ignoring errors.
     ~Descriptor() {
@@ -20,7 +19,6 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
-    /// @return the descriptor taken over, negative for none
     int get() const { return fd_; }
 
   private:

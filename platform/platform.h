@@ -9,11 +9,12 @@
 #include <system_error>
 
 /// What the program needs of the system it runs on, without the toolkit: where its own
-/// files and its settings folder are, reading and creating files safely, and its standard
-/// streams (start-up's own needs are in platform/startup.h). One source file per system
-/// (platform_linux.cpp, platform_windows.cpp), chosen once by CALC_SYSTEM in the top-level
-/// CMakeLists.txt; a new system is a new file. This layer calls nothing above it. File
-/// errors come back as error codes; "something already stands there" is always
+/// files and its settings folder are (it creates neither), reading a regular file and
+/// creating a new one without following or replacing what stands at the path, and its
+/// standard streams (start-up's own needs are in platform/startup.h). One source file per
+/// system (platform_linux.cpp, platform_windows.cpp), chosen once by CALC_SYSTEM in the
+/// top-level CMakeLists.txt; a new system is a new file. This layer calls nothing above
+/// it. File errors come back as error codes; "something already stands there" is always
 /// `std::errc::file_exists`, whatever the system calls it.
 namespace calc::platform {
 
@@ -44,14 +45,11 @@ std::filesystem::path base_dir();
 /// On Linux: the folder "quorvane" in ".config" of the home directory, which is $HOME when
 /// that is an absolute path, else the one recorded for the account of the real user id (an
 /// empty or relative HOME is ignored; no other variable is consulted). On Windows: the
-/// folder of the program's own files.
-/// @param base_dir the directory of the program's own files (`base_dir()`)
-/// @return the settings folder's path
+/// folder of the program's own files, `base_dir` (as `base_dir()` gives it).
 /// @throws StartupError when no home directory is known (Linux only)
 std::filesystem::path settings_folder(const std::filesystem::path& base_dir);
 
-/// The line end of a text file written on this system.
-/// @return "\n", or "\r\n" on Windows
+/// The line end of a text file written on this system: "\n", or "\r\n" on Windows.
 std::string_view line_end() noexcept;
 
 /// Makes standard input and output carry bytes unchanged: no CR LF for a line feed, no lost
@@ -65,7 +63,7 @@ void use_binary_standard_streams() noexcept;
 /// file is then opened for reading, without blocking: a writer waiting on a pipe is never
 /// released, and no terminal becomes the controlling one.
 /// @param file the path; a link at it is followed
-/// @param limit the largest size read
+/// @param limit the largest size read, in bytes
 /// @param[out] bytes the file's bytes when it was read whole; else left empty
 /// @return no error; `std::errc::invalid_argument` when what was opened is no regular file
 ///         (a folder, a pipe, a device); `std::errc::file_too_large` when it holds more
@@ -74,15 +72,16 @@ std::error_code read_regular_file(const std::filesystem::path& file, std::size_t
                                   std::string& bytes);
 
 /// Creates a new file holding `bytes`, never replacing or following an entry at `file` (a
-/// dangling link included), and never touching any other name. A file size limit fails the
-/// write with an error rather than ending the process (SIGXFSZ is ignored meanwhile).
+/// dangling link included), and never touching any other name; the folder of `file`
+/// exists. A file size limit fails the write with an error rather than ending the process
+/// (on Linux, SIGXFSZ is ignored meanwhile).
 ///
 /// `file` is created exclusively (O_CREAT | O_EXCL | O_NOFOLLOW on Linux, CREATE_NEW on
 /// Windows) and the bytes are written in one call. A write that fails removes the file
-/// again, but only while the name still holds the file this call created. A process killed
-/// between the create and the write leaves an empty file.
-/// @param file the path of the new file, whose folder exists
-/// @param bytes its contents
+/// again, but only the file this call created: on Linux while the name still holds it, on
+/// Windows through its handle. On Windows an error that only closing the file reports is
+/// returned with the file left in place. A process killed between the create and the write
+/// leaves an empty file.
 /// @return no error; `std::errc::file_exists` when any entry stands at `file`; else why the
 ///         file could not be created or written
 std::error_code create_file_exclusively(const std::filesystem::path& file,

@@ -21,16 +21,14 @@ namespace calc::platform {
 /// "quorvane-calculator: <message>" on the standard error stream, then
 /// `show_startup_failure`. Allocates nothing before the line is written. A file size limit
 /// that binds standard error cuts the line short instead of ending the process (SIGXFSZ is
-/// ignored from here on).
-/// @param message what failed and why, one or more lines of text
+/// ignored from here on). `message`, what failed and why, may be several lines.
 void report_startup_failure(std::string_view message) noexcept;
 
 /// Shows a start-up failure where a program started from the desktop has no visible
 /// standard error: nothing on Linux, whose desktops and terminals show standard error; on
 /// Windows a message box titled with the product's name, which waits for the user, unless
 /// the toolkit has shown one of its own during start-up (see `ToolkitBoxWatch`), so that a
-/// failure is one box.
-/// @param message what failed and why, UTF-8
+/// failure is one box. `message` is UTF-8.
 void show_startup_failure(std::string_view message) noexcept;
 
 /// While it lives, notes whether the toolkit shows a message box of its own on this
@@ -39,7 +37,6 @@ void show_startup_failure(std::string_view message) noexcept;
 /// on the thread that starts the toolkit.
 class ToolkitBoxWatch {
   public:
-    /// Starts noting.
     ToolkitBoxWatch();
     /// Stops noting; what was noted stays.
     ~ToolkitBoxWatch();
@@ -70,8 +67,7 @@ class ToolkitBoxWatch {
 /// until `settle` has run, nothing may touch the environment or a bus.
 class BusGuard {
   public:
-    /// Starts the walk.
-    /// @param wait how long the buses may take, all steps together, from now
+    /// Starts the walk; `wait` is how long the buses may take, all steps together, from now.
     explicit BusGuard(std::chrono::milliseconds wait);
     /// Settles, if that has not been done.
     ~BusGuard();

@@ -7,11 +7,10 @@
 
 namespace calc {
 
-/// A failure that ends start-up before the window appears; the message says what failed.
+/// A failure that ends start-up before the window appears; the message says what failed and
+/// why, fit for the standard error stream.
 class StartupError : public std::runtime_error {
   public:
-    /// Creates the failure.
-    /// @param message what failed and why, fit for the standard error stream
     explicit StartupError(const std::string& message) : std::runtime_error(message) {}
 };
 

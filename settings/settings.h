@@ -45,12 +45,10 @@ std::filesystem::path settings_folder(const std::filesystem::path& base_dir);
 
 /// The full path of the settings file, FILE_NAME in `settings_folder(base_dir)`, which this
 /// creates; the file itself is neither created nor tested.
-/// @param base_dir the directory of the program's own files
-/// @return the path of setup.ini
 /// @throws StartupError as `settings_folder`
 std::filesystem::path settings_file(const std::filesystem::path& base_dir);
 
-/// The value of one key in an INI text, by these rules:
+/// The value of `key` in `section` of the INI text `contents`, by these rules:
 /// - the text must be valid UTF-8; lines end in LF, CR LF or CR, the last one needs none;
 /// - white space is ASCII blank, tab, vertical tab and form feed, nothing else;
 /// - blank lines, and lines whose first character after white space is "#" or ";", are
@@ -68,9 +66,6 @@ std::filesystem::path settings_file(const std::filesystem::path& base_dir);
 /// or bytes that are not UTF-8. Continuation lines, a "DEFAULT" section and references
 /// between values are not supported: an indented line is classified like any other line,
 /// so an indented key line is a key line of its own and indented plain text is rejected.
-/// @param contents the file's bytes
-/// @param section the section name, compared exactly
-/// @param key the key, compared without regard to ASCII letter case
 /// @return the value (possibly empty); nothing when the section or the key is absent or
 ///         the text is rejected
 std::optional<std::string> ini_value(std::string_view contents, std::string_view section,
@@ -79,15 +74,12 @@ std::optional<std::string> ini_value(std::string_view contents, std::string_view
 /// The width that a settings value gives: after white space at both ends is dropped, an
 /// optional "+" or "-" directly followed by one or more ASCII digits 0-9, of any length,
 /// clamped to [min_w, max_w]. "_", other scripts' digits, points, exponents and inner
-/// blanks make the value unusable.
-/// @param value the value as read
-/// @param min_w smallest width; requires min_w <= max_w
-/// @param max_w largest width
+/// blanks make the value unusable. Requires min_w <= max_w.
 /// @return the clamped width; nothing when the value is unusable
 std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 
-/// Reads the window width from the settings file, or creates the file when nothing at all
-/// exists at its path.
+/// Reads the window width from the settings file `file`, whose folder exists, or creates
+/// the file when nothing at all exists at its path. Requires min_w <= max_w.
 ///
 /// Existence is judged without following a link: a link at the path, dangling or not, is an
 /// existing entry. A new file holds the header of `SECTION`, the line "`WIDTH_KEY` =
@@ -100,12 +92,10 @@ std::optional<int> parse_width(std::string_view value, int min_w, int max_w);
 /// that is not a readable regular file (a dangling link, a folder, a device, a pipe, no
 /// permission) or is larger than MAX_FILE_BYTES reads as empty. A missing section
 /// "Settings" or key "width", a rejected file and an unusable value all give DEFAULT_WIDTH.
-/// @param file the path of setup.ini, whose folder exists
-/// @param min_w smallest width; requires min_w <= max_w
-/// @param max_w largest width
-/// @return the width, from min_w to max_w
+/// @return the width, from min_w to max_w; DEFAULT_WIDTH is clamped to them too
 /// @throws StartupError when a new file cannot be created or fully written; nothing of it
-///         is left behind then, so the next start retries
+///         is left behind then, so the next start retries (on Windows, unless only closing
+///         the file failed: see `platform::create_file_exclusively`)
 int load_width(const std::filesystem::path& file, int min_w, int max_w);
 
 }  // namespace calc::settings

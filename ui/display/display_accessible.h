@@ -18,30 +18,23 @@ class DisplayField;
 /// text; the interface can move the cursor, select and scroll, never edit.
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
-    /// Creates the interface of a field.
-    /// @param field the field; the interface is valid while it lives
+    /// The interface is valid while `field` lives.
     explicit DisplayAccessible(DisplayField* field);
 
-    /// The interface factory that Qt asks for each object: ours for a DisplayField.
-    /// @param class_name the class name Qt asks for, from the object's class up
-    /// @param object the object
-    /// @return a new interface, or nullptr for anything but a DisplayField
+    /// The interface factory that Qt asks for each object, once per class name from the
+    /// object's class up: a new interface for a DisplayField asked by its own class name,
+    /// nullptr for anything else.
     static QAccessibleInterface* create(const QString& class_name, QObject* object);
 
     /// The field's text as its value; the other texts as for any widget.
-    /// @param type the kind of text
-    /// @return the text
     QString text(QAccessible::Text type) const override;
 
     /// A widget's state, editable and read-only at once as a read-only line edit's, with
-    /// selectable text.
-    /// @return the state
+    /// selectable text: screen readers such as Orca speak the changes of editable text only.
     QAccessible::State state() const override;
 
     /// This object for the text interface, and no editable-text interface; the widget's
     /// interfaces otherwise.
-    /// @param type the interface asked for
-    /// @return the interface, or nullptr
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     // QAccessibleTextInterface over the field's whole text, as Qt documents it; only what
@@ -72,14 +65,12 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 /// Makes Qt use DisplayAccessible for every DisplayField; later calls do nothing.
 void install_display_accessible();
 
-/// Tells assistive technology, when it listens, how a field's text changed. An outcome (a
-/// result or a message) replaces the whole line, even when it equals or shortens the text
-/// before, so that a screen reader hears it as new text. Otherwise a text that extends the
-/// one before is told as the part added, one that the text before extends as the part
-/// removed, any other as the whole line replaced; an unchanged text not at all.
-/// @param field the field, showing its new text
-/// @param before the text it showed before
-/// @param outcome true when the new text is a result or a message
+/// Tells assistive technology, when it listens, how `field`'s text changed from `before` to
+/// the text it shows now. An outcome (`outcome` true: a result or a message) replaces the
+/// whole line, even when it equals or shortens the text before, so that a screen reader
+/// hears it as new text. Otherwise a text that extends the one before is told as the part
+/// added, one that the text before extends as the part removed, any other as the whole line
+/// replaced; an unchanged text not at all.
 void tell_text_change(DisplayField& field, const QString& before, bool outcome);
 
 /// Results of more digits than this are spoken as a summary (`spoken_outcome`). eSpeak NG
@@ -96,13 +87,10 @@ inline constexpr int LONG_RESULT_DIGITS = 15;
 /// digits: "-2,565 digits, 402387260077 …".
 QString spoken_outcome(const QString& text, TextKind kind);
 
-/// Tells assistive technology, when it listens, that a field's selection or cursor moved,
+/// Tells assistive technology, when it listens, that `field`'s selection or cursor moved
+/// from the selection `old_start` to `old_end` (equal for none) and the cursor `old_cursor`,
 /// as a line edit does: the selection when it changed, then the cursor when it moved and
 /// nothing is selected.
-/// @param field the field, with its new cursor and selection
-/// @param old_start the selection's first position before
-/// @param old_end the position after the selection before; old_start for none
-/// @param old_cursor the cursor position before
 void tell_cursor_change(DisplayField& field, int old_start, int old_end, int old_cursor);
 
 }  // namespace calc

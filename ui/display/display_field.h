@@ -20,8 +20,10 @@ namespace calc {
 
 class ObservableText;
 
-/// The calculator's display: a read-only, right-aligned line that shows a text variable
-/// whole, however long it grows, while it lays out and draws only the part that shows.
+/// The calculator's display: a read-only, right-aligned line that shows the engine's text
+/// variable whole, however long it grows, while it lays out and draws only the part that
+/// shows. What the text is comes from the engine with each text: its kind (`TextKind`) and
+/// the spans of its numbers.
 ///
 /// It looks like the style's read-only line edit. The user can select its text with the
 /// mouse or Ctrl+A and copy it with Ctrl+C (the selection also becomes the X11 primary
@@ -33,11 +35,11 @@ class ObservableText;
 /// beyond an edge keeps growing while the pointer stays there; a text that fits stays
 /// where it is, its end at the right edge. Each new text is shown from its end. Ctrl+Left
 /// and Ctrl+Right move the cursor by numbers (with Shift they select), and a double click
-/// selects the number under the pointer, as the engine names its numbers; in a message they
-/// go by words. A message is condensed horizontally just enough to fit whole; every other
-/// text keeps the field's font. Its accessible name is "Display"; assistive technology reads it as a read-only
-/// line edit (`DisplayAccessible`), through which it also reads and moves the cursor and
-/// the selection with the members below.
+/// selects the number under the pointer, by the engine's number spans; in a message they go
+/// by words. A message is condensed horizontally just enough to fit whole; a result or an
+/// entry keeps the field's font. Its accessible name is "Display"; assistive technology
+/// reads it as a read-only line edit (`DisplayAccessible`), through which it also reads and
+/// moves the cursor and the selection with the members below.
 ///
 /// Positions in the text are boundaries between characters, counted in UTF-16 units from
 /// 0 to the text's size. The cursor is the moving end of the selection; it is not drawn.
@@ -45,54 +47,42 @@ class DisplayField : public QWidget {
     Q_OBJECT
 
   public:
-    /// Creates an empty field.
-    /// @param font the font of every text, condensed only for a message
-    /// @param parent the widget that holds the field
+    /// Creates an empty field; `font` is that of every text, condensed only for a message.
     DisplayField(const QFont& font, QWidget* parent);
 
-    /// Shows the variable's text now and after each change of it.
-    /// @param text the variable shown; may outlive the field
+    /// Shows the variable's text now and after each change of it; the variable may outlive
+    /// the field.
     void bind(ObservableText& text);
 
-    /// The text shown.
-    /// @return the whole text, also where it is out of sight
+    /// The whole text, also where it is out of sight.
     const QString& text() const { return shown; }
 
-    /// The position nearest to a point, among those in or just beyond the view.
-    /// @param point the point in widget coordinates
-    /// @return the position
+    /// The position nearest to `point`, in widget coordinates, among those in or just beyond
+    /// the view.
     int position_at(const QPointF& point) const { return line.boundary_at(point.x()); }
 
-    /// The rectangle of the character after a position, where it would be drawn.
-    /// @param position the position, 0 <= position < text().size()
-    /// @return the rectangle in widget coordinates, empty for a position out of range
+    /// The rectangle of the character after `position`, in widget coordinates, where it would
+    /// be drawn also out of sight; empty unless 0 <= position < text().size().
     QRect character_rect(int position) const;
 
-    /// The moving end of the selection, where the text cursor stands.
-    /// @return the position
     int cursor_position() const { return cursor; }
 
     /// The selection's first position; the cursor position when nothing is selected.
-    /// @return the position
     int selection_start() const { return std::min(anchor, cursor); }
 
     /// The position after the selection's last character; the cursor position when
     /// nothing is selected.
-    /// @return the position
     int selection_end() const { return std::max(anchor, cursor); }
 
-    /// Selects the text between two positions and scrolls the cursor into view.
-    /// @param anchor_position the fixed end, clamped to the text
-    /// @param cursor_position the moving end, clamped to the text
+    /// Selects from the fixed end `anchor_position` to the moving end `cursor_position`,
+    /// each clamped to the text, and scrolls the cursor into view.
     void select(int anchor_position, int cursor_position);
 
     /// Clears the selection; the cursor stays.
     void deselect();
 
-    /// Scrolls the least needed to show the text between two positions, its start when it
-    /// does not fit.
-    /// @param from the first position
-    /// @param to the position after the last character
+    /// Scrolls the least needed to show the text from `from` to `to`, its start when it does
+    /// not fit.
     void scroll_to(int from, int to);
 
   signals:
@@ -102,63 +92,55 @@ class DisplayField : public QWidget {
 
   protected:
     /// Draws the frame, the part of the line that shows, then the fade and the arrow at
-    /// each edge that hides text.
-    /// @param event the paint event; the whole field is drawn whatever its region
+    /// each edge that hides text; the whole field, whatever the event's region.
     void paintEvent(QPaintEvent* event) override;
-    /// Scrolls the line sideways by a third of its width per wheel step; ignored while the
-    /// text fits.
-    /// @param event the wheel event, vertical or horizontal; accepted when it scrolls
+    /// Scrolls the line sideways by a third of its width per step of a vertical or a
+    /// horizontal wheel; ignored while the text fits.
     void wheelEvent(QWheelEvent* event) override;
     /// Fits a message anew to the new width.
-    /// @param event the resize event; the field's own size is read instead
     void resizeEvent(QResizeEvent* event) override;
     /// Follows a change of font, palette or style.
-    /// @param event any change event; each goes on to QWidget too
     void changeEvent(QEvent* event) override;
     /// Selects, copies and moves through the text with the standard keys of a read-only
     /// line edit; ignores every other key, which goes on to the window.
-    /// @param event the key press
     void keyPressEvent(QKeyEvent* event) override;
     /// Starts a selection with the left button, extends it with Shift, and selects the
-    /// whole text on a third click.
-    /// @param event the press; a button other than the left one is ignored
+    /// whole text on a third click; other buttons do nothing.
     void mousePressEvent(QMouseEvent* event) override;
-    /// Extends a selection, and keeps extending it while the pointer is held beyond the
-    /// left or right edge.
-    /// @param event the move; it selects only while the left button is held
+    /// While the left button is held, extends the selection, and keeps extending it while
+    /// the pointer stays beyond the left or right edge.
     void mouseMoveEvent(QMouseEvent* event) override;
-    /// Ends a selection drag and makes the selection the primary selection.
-    /// @param event the release; only the left button's offers the selection
+    /// Ends a selection drag. Where the system has a primary selection, the left button's
+    /// release makes the selection the primary selection and the middle button's emits
+    /// selection_paste_requested().
     void mouseReleaseEvent(QMouseEvent* event) override;
-    /// Selects the number under the pointer, or the operators it stands in; a word of a
-    /// message.
-    /// @param event the double click; a button other than the left one is ignored
+    /// Selects the number under the pointer with the left button, or the characters between
+    /// two numbers that it stands among; a word of a message.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     /// Width of the fade at an edge that hides text, in widths of the digit "0".
     static constexpr double FADE_DIGITS = 2.0;
 
-    /// Shows a text from its end, with nothing selected, condensed first when it is a
-    /// message. Assistive technology is told of the cursor's move first, then of a text
-    /// that extends the one shown as the part added, of one that the shown text extends as
-    /// the part removed, and of any other changed text as the whole line replaced.
+    /// Shows a text from its end, with nothing selected. Its kind tells whether it is a
+    /// message, condensed first and moved through by words, or moved through by its number
+    /// spans. Assistive technology is told of the cursor's move first, then of the text
+    /// (`tell_text_change`), a result or a message as the whole line replaced.
     void show_text(const ObservableText& text);
     /// The rectangle in which the text is laid out: the field less its frame and a few
     /// pixels on either side. Text that fits it is shown whole, its end at the right edge.
     QRect text_rect() const;
-    /// The characters between selection_start() and selection_end().
     QString selected_text() const;
-    /// Selects the whole text.
+    /// Selects the whole text and shows its end.
     void select_all();
     /// Puts the selected characters on the clipboard, every one of them; nothing happens
     /// when nothing is selected.
     void copy() const;
-    /// Moves the cursor to the start of the text and shows it there.
-    /// @param mark true to extend the selection, false to clear it
+    /// Moves the cursor to the start of the text and shows it there; `mark` extends the
+    /// selection, else it is cleared.
     void home(bool mark);
-    /// Moves the cursor to the end of the text and shows it there.
-    /// @param mark true to extend the selection, false to clear it
+    /// Moves the cursor to the end of the text and shows it there; `mark` extends the
+    /// selection, else it is cleared.
     void end(bool mark);
     /// The style option of a read-only line edit's frame over the whole field.
     QStyleOptionFrame frame_option() const;
@@ -174,9 +156,11 @@ class DisplayField : public QWidget {
     QFont fitted_font() const;
     /// Sets `fitted_font()` unless it is already set.
     void fit_font();
-    /// Moves the cursor by a number of characters, negative to the left.
+    /// Moves the cursor by a number of characters, negative to the left; `mark` extends the
+    /// selection, and without it a selection collapses to its end on that side instead.
     void move_cursor(int characters, bool mark);
-    /// Moves the cursor to the end of the next number, or to the start of the one before.
+    /// Moves the cursor to the end of the next number (a word in a message), or to the start
+    /// of the one before.
     void move_by_span(bool right, bool mark);
     /// Moves the view by a number of characters, negative to the left.
     void scroll_by(int characters);

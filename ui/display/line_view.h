@@ -22,62 +22,51 @@ namespace calc {
 /// area's left or right edge: a new text is pinned by its end at the right edge, so that a
 /// longer one shows its end. A text that fits is right-aligned wherever it is pinned, and
 /// a pin that would leave part of the area empty while text hides beyond the other edge
-/// gives way to the text's other end, as a line edit scrolls. Glyphs show in a clip area a little wider than the
-/// text area, to which the caller clips, and only the characters that reach into it are
-/// laid out; a text fits when both its ends lie in the text area.
+/// gives way to the text's other end, as a line edit scrolls. Glyphs show in a clip area a
+/// little wider than the text area, to which the caller clips, and only the characters that
+/// reach into it are laid out; a text fits when both its ends lie in the text area.
 class LineView {
   public:
-    /// Creates a view of the empty text in the given font, with an empty area.
-    /// @param font the font, resolved for the widget that shows the view
+    /// Creates a view of the empty text, with an empty area; `font` is resolved for the
+    /// widget that shows the view.
     explicit LineView(const QFont& font);
 
     /// Shows a new text, pinned by its end at the right edge.
-    /// @param text the text
     void set_text(const QString& text);
 
-    /// Lays the text out in another font; the pin stays.
-    /// @param font the font, resolved for the widget that shows the view
+    /// Lays the text out in another font, resolved for the widget that shows the view; the
+    /// pin stays.
     void set_font(const QFont& font);
 
-    /// Sets the areas in widget coordinates; the pin stays.
-    /// @param text_area where a text that fits lies; its left and right edges pin the view
-    /// @param clip_area where glyphs show, containing text_area
+    /// Sets the areas in widget coordinates; the pin stays. A text that fits lies in
+    /// `text_area`, whose left and right edges pin the view; glyphs show in `clip_area`,
+    /// which contains `text_area`.
     void set_areas(const QRect& text_area, const QRect& clip_area);
 
-    /// Pins a boundary at an edge of the text area.
-    /// @param boundary the boundary, clamped to the text
-    /// @param at_right true for the right edge, false for the left one
+    /// Pins a boundary, clamped to the text, at the text area's right edge (`at_right`) or
+    /// its left one.
     void pin(int boundary, bool at_right);
 
-    /// Pins a boundary at the nearer edge when it lies outside the text area; otherwise
-    /// leaves the view as it is.
-    /// @param boundary the boundary, clamped to the text
+    /// Pins a boundary, clamped to the text, at the nearer edge when it lies outside the text
+    /// area; otherwise leaves the view as it is.
     void keep_in_view(int boundary);
 
-    /// The boundary nearest to a horizontal position, among those laid out: a position
+    /// The boundary nearest to `x`, in widget coordinates, among those laid out: a position
     /// beyond the laid-out part gives its first or last boundary, which may lie just out of
     /// sight.
-    /// @param x the position in widget coordinates
-    /// @return the boundary
     int boundary_at(qreal x) const;
 
-    /// Where a boundary lies; out of sight, from the advances of the characters between it
-    /// and the laid-out part.
-    /// @param boundary the boundary, clamped to the text
-    /// @return the position in widget coordinates
+    /// Where a boundary, clamped to the text, lies in widget coordinates; out of sight, from
+    /// the advances of the characters between it and the laid-out part.
     qreal x_of(int boundary) const;
 
     /// The edges of the clip area beyond which text lies hidden.
-    /// @return Qt::LeftEdge, Qt::RightEdge, both or none
     Qt::Edges hidden_edges() const;
 
-    /// Draws the part that shows in the palette's text colour,
-    /// with the selected characters on the highlight colour.
-    /// @param painter a painter on the widget, clipped as the caller wants
-    /// @param baseline the baseline in widget coordinates
-    /// @param selection_start the first selected boundary
-    /// @param selection_end the boundary after the selection; equal to the start for none
-    /// @param palette the widget's palette in its current colour group
+    /// Draws the part that shows with its baseline at `baseline`, in widget coordinates, in
+    /// the text colour of `palette` (the widget's, in its current colour group), with the
+    /// characters from `selection_start` to `selection_end` (equal for none) on the highlight
+    /// colour. The painter is on the widget, clipped as the caller wants.
     void draw(QPainter& painter, qreal baseline, int selection_start, int selection_end,
               const QPalette& palette) const;
 

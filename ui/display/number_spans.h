@@ -20,9 +20,8 @@ struct Span {
 /// numbers that the engine names, or the words of a message.
 using Spans = std::vector<Span>;
 
-/// The engine's spans, from UTF-8 bytes into UTF-16 units of the same text.
-/// @param utf8 the text the spans are of, valid UTF-8
-/// @param spans the spans, ascending
+/// The engine's number spans, from UTF-8 bytes into UTF-16 units of the same text; `utf8`
+/// is that text, valid UTF-8, and the spans are ascending (one pass converts them all).
 Spans utf16_spans(std::string_view utf8, const std::vector<TextSpan>& spans);
 
 /// The words of a text, by Qt's word boundaries.
