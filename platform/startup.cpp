@@ -12,7 +12,7 @@
 namespace calc::platform {
 
 void report_startup_failure(std::string_view message) noexcept {
-    // One write of the whole line, built without allocating where memory may have run out.
+    // The line is written in pieces, without allocating where memory may have run out.
     static constexpr std::string_view PREFIX = CALC_PROGRAM_NAME ": ";
 #ifdef SIGXFSZ
     // Standard error may be a file that a size limit binds, and the limit's signal would end
