@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "engine/observable_text.h"
 #include "ui/display/display_accessible.h"
 #include "ui/display/number_spans.h"
+#include "ui/display/standard_keys.h"
 
 namespace calc {
 namespace {
@@ -342,12 +344,15 @@ void DisplayField::keyPressEvent(QKeyEvent* event) {
         {QKeySequence::SelectPreviousWord, [](DisplayField& f) { f.move_by_span(false, true); }},
         {QKeySequence::SelectNextWord, [](DisplayField& f) { f.move_by_span(true, true); }},
     };
-    for (const Binding& binding : BINDINGS) {
-        if (event->matches(binding.key)) {
-            binding.command(*this);
-            offer_primary_selection();
-            return;
-        }
+    static const StandardKeys KEYS = [] {
+        std::array<QKeySequence::StandardKey, std::size(BINDINGS)> keys{};
+        std::ranges::transform(BINDINGS, keys.begin(), &Binding::key);
+        return StandardKeys(keys);
+    }();
+    if (const int found = KEYS.find(*event); found >= 0) {
+        BINDINGS[found].command(*this);
+        offer_primary_selection();
+        return;
     }
     // The window has handed the key to the engine already; it goes on unused.
     event->ignore();

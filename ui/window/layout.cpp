@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <array>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "ui/display/announce.h"
 #include "ui/display/display_accessible.h"
 #include "ui/display/display_field.h"
+#include "ui/display/standard_keys.h"
 #include "ui/window/button.h"
 #include "ui/window/fonts.h"
 #include "ui/window/key_adapter.h"
@@ -97,7 +99,8 @@ class KeyForwarder : public QObject {
         if (type == QEvent::KeyPress) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
             // Ctrl+V, Shift+Insert and whatever else the platform pastes with.
-            if (key.matches(QKeySequence::Paste)) {
+            static const StandardKeys PASTE(std::array{QKeySequence::Paste});
+            if (PASTE.find(key) == 0) {
                 paste(engine, QClipboard::Clipboard);
             } else {
                 engine.on_key(to_key_event(key, native_keysym));
