@@ -13,13 +13,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
-#include "settings/settings.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/display/announce.h"
 #include "ui/display/display_accessible.h"
 #include "ui/display/display_field.h"
